@@ -1,0 +1,276 @@
+// Files, directory search, drives and directories of the host machine.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "machine/host/host_machine_state.h"
+
+namespace host {
+namespace {
+
+using machine::Block;
+using machine::FindData;
+using machine::Handle;
+
+OpenFileEntry* EntryOf(Handle handle) {
+  if (handle < kFirstFileHandle || handle >= kHandleCount) return nullptr;
+  OpenFileEntry& entry = ActiveState().handles[handle];
+  return entry.fd < 0 ? nullptr : &entry;
+}
+
+bool TakeHandle(int fd, const std::string& host_path, Handle* handle) {
+  auto& handles = ActiveState().handles;
+  for (int i = kFirstFileHandle; i < kHandleCount; ++i) {
+    if (handles[i].fd < 0) {
+      handles[i] = OpenFileEntry{fd, host_path};
+      *handle = static_cast<Handle>(i);
+      return true;
+    }
+  }
+  close(fd);
+  return false;
+}
+
+bool IsRegularFile(const std::string& host_path) {
+  struct stat info;
+  return stat(host_path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsDirectory(const std::string& host_path) {
+  struct stat info;
+  return stat(host_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Local time of a host modification time as DOS packed words. Years before
+// 1980 and after 2107, which DOS cannot hold, are clamped.
+void PackStamp(time_t when, uint16_t* date, uint16_t* time_word) {
+  struct tm local;
+  localtime_r(&when, &local);
+  int year = local.tm_year + 1900;
+  if (year < 1980) {
+    *date = (1 << 5) | 1;
+    *time_word = 0;
+    return;
+  }
+  if (year > 2107) year = 2107;
+  *date = static_cast<uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+  *time_word = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+}
+
+time_t UnpackStamp(uint16_t date, uint16_t time_word) {
+  struct tm local {};
+  local.tm_year = ((date >> 9) & 0x7F) + 80;
+  local.tm_mon = ((date >> 5) & 0x0F) - 1;
+  local.tm_mday = date & 0x1F;
+  local.tm_hour = (time_word >> 11) & 0x1F;
+  local.tm_min = (time_word >> 5) & 0x3F;
+  local.tm_sec = (time_word & 0x1F) * 2;
+  local.tm_isdst = -1;
+  return mktime(&local);
+}
+
+uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
+  uint8_t attributes = 0;
+  if (S_ISDIR(info.st_mode)) attributes |= machine::AttributeDirectory;
+  else attributes |= machine::AttributeArchive;
+  if (access(host_path.c_str(), W_OK) != 0 && (info.st_mode & S_IWUSR) == 0)
+    attributes |= machine::AttributeReadOnly;
+  return attributes;
+}
+
+bool OpenFile(const char* name, Handle* handle) {
+  std::string host_path = ActiveState().ResolveExisting(ActiveState().Canonical(name));
+  if (host_path.empty() || !IsRegularFile(host_path)) return false;
+  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  return TakeHandle(fd, host_path, handle);
+}
+
+bool CreateFile(const char* name, Handle* handle) {
+  std::string host_path = ActiveState().ResolveForCreate(ActiveState().Canonical(name));
+  if (host_path.empty() || IsDirectory(host_path)) return false;
+  int fd = open(host_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  return TakeHandle(fd, host_path, handle);
+}
+
+bool ReadFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done) {
+  *done = 0;
+  OpenFileEntry* entry = EntryOf(handle);
+  if (entry == nullptr) return false;
+  uint8_t* target = BlockBytes(block, offset, count);
+  // A host read may deliver less than asked before the end; DOS delivers
+  // less only at the end, so keep reading.
+  uint32_t total = 0;
+  while (total < count) {
+    ssize_t got = read(entry->fd, target + total, count - total);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) break;
+    total += static_cast<uint32_t>(got);
+  }
+  *done = static_cast<uint16_t>(total);
+  return true;
+}
+
+bool WriteFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done) {
+  *done = 0;
+  OpenFileEntry* entry = EntryOf(handle);
+  if (entry == nullptr) return false;
+  const uint8_t* source = BlockBytes(block, offset, count);
+  uint32_t total = 0;
+  while (total < count) {
+    ssize_t put = write(entry->fd, source + total, count - total);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      // Disk full shows as a short count, as DOS reports it.
+      if (errno == ENOSPC || errno == EFBIG) break;
+      return false;
+    }
+    total += static_cast<uint32_t>(put);
+  }
+  *done = static_cast<uint16_t>(total);
+  return true;
+}
+
+bool CloseFile(Handle handle) {
+  OpenFileEntry* entry = EntryOf(handle);
+  if (entry == nullptr) return false;
+  close(entry->fd);
+  *entry = OpenFileEntry{};
+  return true;
+}
+
+bool DeleteFile(const char* name) {
+  std::string host_path = ActiveState().ResolveExisting(ActiveState().Canonical(name));
+  if (host_path.empty() || !IsRegularFile(host_path)) return false;
+  return unlink(host_path.c_str()) == 0;
+}
+
+bool RenameFile(const char* from, const char* to) {
+  CanonicalPath source = ActiveState().Canonical(from);
+  CanonicalPath target = ActiveState().Canonical(to);
+  if (!source.ok || !target.ok || source.drive != target.drive) return false;
+  std::string source_path = ActiveState().ResolveExisting(source);
+  if (source_path.empty()) return false;
+  if (!ActiveState().ResolveExisting(target).empty()) return false;  // the target exists
+  std::string target_path = ActiveState().ResolveForCreate(target);
+  if (target_path.empty()) return false;
+  return rename(source_path.c_str(), target_path.c_str()) == 0;
+}
+
+bool GetFileStamp(Handle handle, uint16_t* date, uint16_t* time_word) {
+  OpenFileEntry* entry = EntryOf(handle);
+  struct stat info;
+  if (entry == nullptr || fstat(entry->fd, &info) != 0) return false;
+  PackStamp(info.st_mtime, date, time_word);
+  return true;
+}
+
+bool SetFileStamp(Handle handle, uint16_t date, uint16_t time_word) {
+  OpenFileEntry* entry = EntryOf(handle);
+  if (entry == nullptr) return false;
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = UnpackStamp(date, time_word);
+  times[1].tv_nsec = 0;
+  return futimens(entry->fd, times) == 0;
+}
+
+bool FindNext(FindData* found) {
+  auto& state = ActiveState();
+  if (state.search_next >= state.search.size()) return false;
+  *found = state.search[state.search_next++].data;
+  return true;
+}
+
+bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
+  auto& state = ActiveState();
+  state.search.clear();
+  state.search_next = 0;
+  CanonicalPath path = state.Canonical(pattern, true);
+  if (!path.ok || path.path == "\\") return false;
+  size_t last = path.path.rfind('\\');
+  std::string mask = path.path.substr(last + 1);
+  CanonicalPath directory = path;
+  directory.path = last == 0 ? "\\" : path.path.substr(0, last);
+  std::string host_directory = state.ResolveExisting(directory);
+  DIR* dir = host_directory.empty() ? nullptr : opendir(host_directory.c_str());
+  if (dir == nullptr) return false;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = ShortNameOf(entry->d_name);
+    if (name.empty() || !MatchesWildcard(mask, name)) continue;
+    std::string host_path = host_directory + "/" + entry->d_name;
+    struct stat info;
+    if (stat(host_path.c_str(), &info) != 0) continue;
+    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
+    uint8_t entry_attributes = AttributesOf(host_path, info);
+    // As DOS: directories, hidden and system entries only when asked for.
+    uint8_t special = entry_attributes & (machine::AttributeDirectory | machine::AttributeHidden |
+                                          machine::AttributeSystem);
+    if ((special & ~attributes) != 0) continue;
+    SearchEntry result;
+    result.data.attribute = entry_attributes;
+    PackStamp(info.st_mtime, &result.data.date, &result.data.time);
+    result.data.size = info.st_size > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(info.st_size);
+    std::strncpy(result.data.name, name.c_str(), sizeof result.data.name - 1);
+    state.search.push_back(result);
+  }
+  closedir(dir);
+  return FindNext(found);
+}
+
+uint8_t GetCurrentDrive() { return ActiveState().current_drive; }
+
+void SelectDrive(uint8_t drive) {
+  auto& state = ActiveState();
+  if (drive < 26 && !state.config.drive_roots[drive].empty()) state.current_drive = drive;
+}
+
+bool GetCurrentDirectory(char path[64]) {
+  const std::string& current = ActiveState().current_directories[ActiveState().current_drive];
+  std::string without_root = current.substr(1);
+  if (without_root.size() > 63) without_root.resize(63);
+  std::memcpy(path, without_root.c_str(), without_root.size() + 1);
+  return true;
+}
+
+bool ChangeDirectory(const char* name) {
+  auto& state = ActiveState();
+  CanonicalPath path = state.Canonical(name);
+  std::string host_path = state.ResolveExisting(path);
+  if (host_path.empty() || !IsDirectory(host_path)) return false;
+  state.current_directories[path.drive] = path.path;
+  return true;
+}
+
+}  // namespace
+
+void FillFileServices(machine::Services* services) {
+  services->open_file = OpenFile;
+  services->create_file = CreateFile;
+  services->read_file = ReadFile;
+  services->write_file = WriteFile;
+  services->close_file = CloseFile;
+  services->delete_file = DeleteFile;
+  services->rename_file = RenameFile;
+  services->get_file_stamp = GetFileStamp;
+  services->set_file_stamp = SetFileStamp;
+  services->find_first = FindFirst;
+  services->find_next = FindNext;
+  services->get_current_drive = GetCurrentDrive;
+  services->select_drive = SelectDrive;
+  services->get_current_directory = GetCurrentDirectory;
+  services->change_directory = ChangeDirectory;
+}
+
+}  // namespace host

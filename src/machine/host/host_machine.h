@@ -1,0 +1,68 @@
+// The host machine: the DOS and BIOS services over POSIX files under a drive
+// mapping, an in-memory PC text screen and a HostConsole (terminal or
+// headless). One HostMachine is active at a time; its services table is what
+// the programs run on.
+//
+// Sections: configuration from the environment; the machine; host paths.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "machine/host/host_console.h"
+#include "machine/host/pc_screen.h"
+#include "machine/machine.h"
+
+namespace host {
+
+struct HostMachineConfig {
+  std::array<std::string, 26> drive_roots;  // host folder of each drive; empty = unmapped
+  uint8_t start_drive = 2;                  // C:
+  std::string start_directory = "\\";       // canonical DOS path on the start drive
+  std::string command_tail;                 // the text after the program name
+  uint16_t first_tick = 0;                  // the tick count at start (headless tests)
+};
+
+// DOS_DRIVE_A to DOS_DRIVE_Z map drives onto host folders; with none set,
+// C: is the working directory. The start drive is the mapped drive whose
+// folder holds the working directory (the deepest one), and the start
+// directory the working directory's path within it, as far as its names are
+// valid 8.3 names; when no drive holds the working directory, the lowest
+// mapped drive starts at its root. `arguments` become the command tail,
+// joined by spaces. Returns false with `error` set when a mapping names no
+// folder.
+bool ConfigFromEnvironment(const std::vector<std::string>& arguments, HostMachineConfig* config,
+                           std::string* error);
+
+class HostMachine {
+ public:
+  HostMachine(const HostMachineConfig& config, HostConsole* console);
+  ~HostMachine();
+  HostMachine(const HostMachine&) = delete;
+  HostMachine& operator=(const HostMachine&) = delete;
+
+  // The services of this machine; installing them makes it the active one.
+  const machine::Services* Services();
+  PcScreen& Screen() { return screen_; }
+  const PcScreen& Screen() const { return screen_; }
+
+  // The host path that a DOS name reaches now, or empty when it reaches
+  // nothing (an unmapped drive or a name that is no 8.3 name). The last
+  // component need not exist.
+  std::string HostPathOf(const char* dos_name) const;
+  // Open DOS handles, for checks that nothing is left open.
+  int OpenHandleCount() const;
+
+  struct State;
+
+ private:
+  friend State& ActiveState();
+  friend PcScreen& ActiveScreen();
+  std::unique_ptr<State> state_;
+  PcScreen screen_;
+};
+
+}  // namespace host

@@ -1,0 +1,131 @@
+// Drive mapping and the resolution of canonical DOS paths to host paths.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "machine/host/host_machine_state.h"
+
+namespace host {
+
+std::string FindEntry(const std::string& directory, const std::string& name) {
+  struct stat info;
+  std::string exact = directory + "/" + name;
+  if (lstat(exact.c_str(), &info) == 0) return exact;
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return {};
+  std::string found;
+  while (dirent* entry = readdir(dir)) {
+    if (ShortNameOf(entry->d_name) == name) {
+      found = directory + "/" + entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+CanonicalPath HostMachine::State::Canonical(const char* dos_name, bool wildcards) const {
+  CanonicalPath path = Canonicalize(dos_name, current_drive, current_directories, wildcards);
+  if (path.ok && config.drive_roots[path.drive].empty()) path.ok = false;
+  return path;
+}
+
+std::string HostMachine::State::ResolveExisting(const CanonicalPath& path) const {
+  if (!path.ok) return {};
+  std::string host = config.drive_roots[path.drive];
+  size_t start = 1;
+  while (start < path.path.size()) {
+    size_t end = path.path.find('\\', start);
+    if (end == std::string::npos) end = path.path.size();
+    host = FindEntry(host, path.path.substr(start, end - start));
+    if (host.empty()) return {};
+    start = end + 1;
+  }
+  return host;
+}
+
+std::string HostMachine::State::ResolveForCreate(const CanonicalPath& path) const {
+  if (!path.ok || path.path == "\\") return {};
+  size_t last = path.path.rfind('\\');
+  CanonicalPath parent = path;
+  parent.path = last == 0 ? "\\" : path.path.substr(0, last);
+  std::string directory = ResolveExisting(parent);
+  struct stat info;
+  if (directory.empty() || stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    return {};
+  std::string name = path.path.substr(last + 1);
+  std::string existing = FindEntry(directory, name);
+  return existing.empty() ? directory + "/" + name : existing;
+}
+
+namespace {
+
+std::string RealPath(const std::string& path) {
+  char buffer[PATH_MAX];
+  if (realpath(path.c_str(), buffer) == nullptr) return {};
+  return buffer;
+}
+
+}  // namespace
+
+bool ConfigFromEnvironment(const std::vector<std::string>& arguments, HostMachineConfig* config,
+                           std::string* error) {
+  bool any = false;
+  for (int drive = 0; drive < 26; ++drive) {
+    std::string variable = std::string("DOS_DRIVE_") + static_cast<char>('A' + drive);
+    const char* value = getenv(variable.c_str());
+    if (value == nullptr || *value == '\0') continue;
+    std::string root = RealPath(value);
+    struct stat info;
+    if (root.empty() || stat(root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+      *error = variable + "=" + value + ": no such folder";
+      return false;
+    }
+    config->drive_roots[drive] = root;
+    any = true;
+  }
+  std::string cwd = RealPath(".");
+  if (!any) config->drive_roots[2] = cwd;
+
+  int best = -1;
+  for (int drive = 0; drive < 26; ++drive) {
+    const std::string& root = config->drive_roots[drive];
+    if (root.empty()) continue;
+    bool inside = cwd == root || (cwd.compare(0, root.size(), root) == 0 &&
+                                  (root == "/" || cwd[root.size()] == '/'));
+    if (inside && (best < 0 || root.size() > config->drive_roots[best].size())) best = drive;
+  }
+  config->start_directory = "\\";
+  if (best < 0) {
+    for (int drive = 0; drive < 26 && best < 0; ++drive)
+      if (!config->drive_roots[drive].empty()) best = drive;
+  } else {
+    // The working directory's components below the drive's folder, as far
+    // as they have DOS names.
+    std::string rest = cwd.substr(config->drive_roots[best].size());
+    std::string path;
+    size_t start = 0;
+    while (start < rest.size()) {
+      size_t end = rest.find('/', start);
+      if (end == std::string::npos) end = rest.size();
+      std::string part = rest.substr(start, end - start);
+      start = end + 1;
+      if (part.empty()) continue;
+      std::string name = ShortNameOf(part);
+      if (name.empty()) break;
+      path += "\\" + name;
+    }
+    if (!path.empty()) config->start_directory = path;
+  }
+  config->start_drive = static_cast<uint8_t>(best);
+
+  std::string tail;
+  for (const std::string& argument : arguments) tail += " " + argument;
+  config->command_tail = tail;
+  return true;
+}
+
+}  // namespace host

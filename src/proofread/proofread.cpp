@@ -1,0 +1,5 @@
+#include "proofread/proofread.h"
+
+// Not built yet: both return at once.
+void ProofreadMenu() {}
+void ProofreadResult() {}
