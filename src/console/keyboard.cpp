@@ -23,7 +23,7 @@ Key ReadKeyIn(ReadMode mode) {
   if (key.scan == ScanBackspace) {
     if (mode == ReadMode::Menu) return key;
     if (!(State.Run.LineEditActive && State.Run.InputLength == 0)) {
-      WriteScript(SCREEN_SCRIPT(R"([LEFT] " " [LEFT] [STAY])"));
+      WriteScript(SCREEN_SCRIPT(R"~([LEFT] " " [LEFT] [STAY])~"));
       key.character = 0x08;
     }
     return key;
@@ -92,7 +92,7 @@ LineOutcome ReadLine() {
 }
 
 Key PressAnyKey() {
-  WriteScript(SCREEN_SCRIPT(R"([A=87] " PRESS ANY KEY" [A=07])"));
+  WriteScript(SCREEN_SCRIPT(R"~([A=87] " PRESS ANY KEY" [A=07])~"));
   return ReadKey();
 }
 
@@ -103,7 +103,7 @@ void Pause() {
 }
 
 void FileNamePrompt() {
-  WriteScript(SCREEN_SCRIPT(R"([A=0A] [NL] "Filename > " [A=0F] [STAY])"));
+  WriteScript(SCREEN_SCRIPT(R"~([A=0A] [NL] "Filename > " [A=0F] [STAY])~"));
   if (ReadLine() == LineOutcome::Cancelled) {
     State.Run.ValidateRun = ValidateOff;
     ReenterMainLoop();

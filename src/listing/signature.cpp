@@ -39,12 +39,12 @@ void AccumulateChunk(uint16_t length) {
   if (low > 0xFFFF && ++signature.Length[1] == 0) ++signature.Length[2];
   // The countdown of a byte is the number of bytes of its chunk not yet
   // taken, itself included, cut to 8 bits.
-  uint8_t piece[256];
+  constexpr uint16_t kPiece = 256;
+  uint8_t piece[kPiece];
   uint16_t sum_a = signature.ChecksumA;
   uint16_t sum_b = signature.ChecksumB;
-  for (uint16_t start = 0; start < length; start = static_cast<uint16_t>(start + sizeof piece)) {
-    uint16_t count = length - start < sizeof piece ? static_cast<uint16_t>(length - start)
-                                                   : static_cast<uint16_t>(sizeof piece);
+  for (uint16_t start = 0; start < length; start = static_cast<uint16_t>(start + kPiece)) {
+    uint16_t count = length - start < kPiece ? static_cast<uint16_t>(length - start) : kPiece;
     machine::LoadBlock(State.ReadBlock, start, piece, count);
     for (uint16_t i = 0; i < count; ++i) {
       uint8_t countdown = static_cast<uint8_t>(length - (start + i));
@@ -71,9 +71,9 @@ bool SignTarget() {
   }
   console::Beep();
   ++State.Run.ReadErrorCount;
-  console::WriteScript(SCREEN_SCRIPT(R"([NL] [A=0C] "Read error in " [A=0F] [22] [STAY])"));
+  console::WriteScript(SCREEN_SCRIPT(R"~([NL] [A=0C] "Read error in " [A=0F] [22] [STAY])~"));
   console::WriteString(State.TargetName);
-  console::WriteScript(SCREEN_SCRIPT(R"([22] [A=0B] " " [STAY])"));
+  console::WriteScript(SCREEN_SCRIPT(R"~([22] [A=0B] " " [STAY])~"));
   console::WriteString(State.CurrentPath);
   CheckPageFull();
   return false;

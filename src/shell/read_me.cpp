@@ -9,7 +9,7 @@ namespace {
 // Line breaks (0Dh) only between paragraphs and at a few chosen places;
 // FFh and the next byte set the attribute.
 constexpr const uint8_t* kReadMeText = SCREEN_SCRIPT(
-    R"([A=1E] " ATTENTION WINDOWS USERS: " [NL] [NL] " Always execute " [22] "DIRSNAP.BAT" [22] ", create a validation reference file " [NL] "(" [22] "VALIDx.REF" [22] "), and perform validation in Dos at startup, before launching Windows. Otherwise, you will not get a " [22] "true" [22] " report. See " [22] "READ-ME.DOC" [22] " for details." [NL] [NL] [A=1B] " TIP: Quick (Dos command line) " [22] "Proofread" [22] " a file, type (without quotes)" [NL] [22] "SIGWARD FileName" [22] "." [NL] [NL] [A=1C] " " [22] "Corrupt File Alert:" [22] " " [NL] [NL] " If a file was intentionally changed, but the time and date remained the same " [NL] "(or set to same), this will also trigger the alert." [NL] [NL] [A=1F] " Report displays filenames on the left and their locations on the right." [NL] [NL] "   " [A=0F] " Press any key ")");
+    R"~([A=1E] " ATTENTION WINDOWS USERS: " [NL] [NL] " Always execute " [22] "DIRSNAP.BAT" [22] ", create a validation reference file " [NL] "(" [22] "VALIDx.REF" [22] "), and perform validation in Dos at startup, before launching Windows. Otherwise, you will not get a " [22] "true" [22] " report. See " [22] "READ-ME.DOC" [22] " for details." [NL] [NL] [A=1B] " TIP: Quick (Dos command line) " [22] "Proofread" [22] " a file, type (without quotes)" [NL] [22] "SIGWARD FileName" [22] "." [NL] [NL] [A=1C] " " [22] "Corrupt File Alert:" [22] " " [NL] [NL] " If a file was intentionally changed, but the time and date remained the same " [NL] "(or set to same), this will also trigger the alert." [NL] [NL] [A=1F] " Report displays filenames on the left and their locations on the right." [NL] [NL] "   " [A=0F] " Press any key ")~");
 
 constexpr bool IsWordCharacter(uint8_t byte) {
   return byte == '"' || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
@@ -71,7 +71,7 @@ void WordWrap(const uint8_t* text) {
 }  // namespace
 
 void ShowReadMe() {
-  console::WriteScript(SCREEN_SCRIPT(R"([A=17] [CLS] [A=1C] [STAY])"));
+  console::WriteScript(SCREEN_SCRIPT(R"~([A=17] [CLS] [A=1C] [STAY])~"));
   WordWrap(kReadMeText);
   console::ParkCursor();
   console::ReadMenuKey();

@@ -45,43 +45,43 @@ const uint8_t kTopBorder[] = {0x20, 1, 0xDA, 1, 0xC4, 24, 0xBF, 1, 0x20, 1, 0};
 const uint8_t kBottomBorder[] = {0x20, 1, 0xC0, 1, 0xC4, 24, 0xD9, 1, 0x20, 1, 0};
 
 void DrawMainMenu() {
-  WriteScript(SCREEN_SCRIPT(R"([A=07] [CLS])"));
+  WriteScript(SCREEN_SCRIPT(R"~([A=07] [CLS])~"));
   console::PlaceCursor(0, 25);
-  WriteScript(SCREEN_SCRIPT(R"([A=1E])"));
+  WriteScript(SCREEN_SCRIPT(R"~([A=1E])~"));
   console::WriteTemplate(kTopBorder);
   console::PlaceCursor(1, 25);
   WriteScript(
-      SCREEN_SCRIPT(R"([A=1E] " " [B3] [A=1E] "  SIGNATUREWARDEN V2.3  " [A=1E] [B3] " ")"));
+      SCREEN_SCRIPT(R"~([A=1E] " " [B3] [A=1E] "  SIGNATUREWARDEN V2.3  " [A=1E] [B3] " ")~"));
   console::PlaceCursor(2, 25);
   console::WriteTemplate(kBottomBorder);
   console::PlaceCursor(4, 26);
   WriteCreditLine();
   console::PlaceCursor(6, 14);
   WriteScript(
-      SCREEN_SCRIPT(R"([A=0E] "Note: A " [22] "DIR_FILS.LST" [22] " file must be prepared first in")"));
+      SCREEN_SCRIPT(R"~([A=0E] "Note: A " [22] "DIR_FILS.LST" [22] " file must be prepared first in")~"));
   console::PlaceCursor(7, 14);
-  WriteScript(SCREEN_SCRIPT(R"("order to create a reference file for validating files.")"));
+  WriteScript(SCREEN_SCRIPT(R"~("order to create a reference file for validating files.")~"));
   console::PlaceCursor(10, 20);
-  WriteScript(SCREEN_SCRIPT(R"([A=0F] "C" [A=0A] "reate a validate reference file")"));
+  WriteScript(SCREEN_SCRIPT(R"~([A=0F] "C" [A=0A] "reate a validate reference file")~"));
   console::PlaceCursor(12, 20);
-  WriteScript(SCREEN_SCRIPT(R"([A=0F] "P" [A=0A] "roof read a file for signature and length")"));
+  WriteScript(SCREEN_SCRIPT(R"~([A=0F] "P" [A=0A] "roof read a file for signature and length")~"));
   console::PlaceCursor(14, 20);
   WriteScript(SCREEN_SCRIPT(
-      R"([A=0F] "R" [A=0A] "ead me (" [A=0C] "VERY IMPORTANT" [A=0A] " message)")"));
+      R"~([A=0F] "R" [A=0A] "ead me (" [A=0C] "VERY IMPORTANT" [A=0A] " message)")~"));
   console::PlaceCursor(16, 20);
   WriteScript(SCREEN_SCRIPT(
-      R"([A=0F] "T" [A=0A] "oggle report " [22] "Changed" [22] " files only (" [A=0E] [22] "Validating All" [22] [A=0A] ") " [A=0F] "NO" [LEFT] [LEFT] [STAY])"));
-  if (State.IgnoreMissing) WriteScript(SCREEN_SCRIPT(R"("YES" [STAY])"));
+      R"~([A=0F] "T" [A=0A] "oggle report " [22] "Changed" [22] " files only (" [A=0E] [22] "Validating All" [22] [A=0A] ") " [A=0F] "NO" [LEFT] [LEFT] [STAY])~"));
+  if (State.IgnoreMissing) WriteScript(SCREEN_SCRIPT(R"~("YES" [STAY])~"));
   console::PlaceCursor(17, 21);
   WriteScript(SCREEN_SCRIPT(
-      R"([A=03] "(" [A=0F] [22] "YES" [22] [A=03] "= Ignore missing files and directories)")"));
+      R"~([A=03] "(" [A=0F] [22] "YES" [22] [A=03] "= Ignore missing files and directories)")~"));
   console::PlaceCursor(19, 20);
-  WriteScript(SCREEN_SCRIPT(R"([A=0F] "V" [A=0A] "alidate file/s in current drive")"));
+  WriteScript(SCREEN_SCRIPT(R"~([A=0F] "V" [A=0A] "alidate file/s in current drive")~"));
   console::PlaceCursor(21, 20);
-  WriteScript(SCREEN_SCRIPT(R"([A=0A] "e" [A=0F] "X" [A=0A] "it  " [A=01] "V2.30002")"));
+  WriteScript(SCREEN_SCRIPT(R"~([A=0A] "e" [A=0F] "X" [A=0A] "it  " [A=01] "V2.30002")~"));
   console::PlaceCursor(23, 20);
   WriteScript(SCREEN_SCRIPT(
-      R"([A=0D] "Also, corrupt (or..) file alert  " [22] [A=8C] "Changed" [A=0D] [22])"));
+      R"~([A=0D] "Also, corrupt (or..) file alert  " [22] [A=8C] "Changed" [A=0D] [22])~"));
 }
 
 // Steps 12 to 15 of a pass: the setting copied, the menu drawn, keys read.
@@ -167,10 +167,10 @@ bool AllocateBlocks() {
 
 void ReenterMainLoop() { std::longjmp(recovery_point, 1); }
 
-void WriteCreditLine() { WriteScript(SCREEN_SCRIPT(R"([A=0B] "Keeps watch over your files")")); }
+void WriteCreditLine() { WriteScript(SCREEN_SCRIPT(R"~([A=0B] "Keeps watch over your files")~")); }
 
 void ExitSigward() {
-  WriteScript(SCREEN_SCRIPT(R"([A=07] [CLS] [NL] [NL] [STAY])"));
+  WriteScript(SCREEN_SCRIPT(R"~([A=07] [CLS] [NL] [NL] [STAY])~"));
   machine::Exit(0);
 }
 
@@ -180,7 +180,7 @@ void SigwardMain() {
   machine::ShrinkMemory();
   if (!AllocateBlocks()) {
     console::Beep();
-    WriteScript(SCREEN_SCRIPT(R"([CLS] [NL] [NL] [A=0C] "Not enough memory! " [STAY])"));
+    WriteScript(SCREEN_SCRIPT(R"~([CLS] [NL] [NL] [A=0C] "Not enough memory! " [STAY])~"));
     console::PressAnyKey();
     ExitSigward();
   }

@@ -14,7 +14,7 @@ void CheckPageFull() {
     return;
   }
   console::WriteScript(SCREEN_SCRIPT(
-      R"([NL] [NL] [A=0F] " Press" [A=8F] " C" [A=0F] " to continue or" [A=8F] " Esc" [A=0F] " to abort")"));
+      R"~([NL] [NL] [A=0F] " Press" [A=8F] " C" [A=0F] " to continue or" [A=8F] " Esc" [A=0F] " to abort")~"));
   for (;;) {
     console::Key key = console::ReadMenuKey();
     if (key.outcome == console::KeyOutcome::Escape) {
@@ -31,9 +31,9 @@ void CheckPageFull() {
 
 void ShowStandby() {
   console::WriteScript(SCREEN_SCRIPT(
-      R"([CLS] [A=03] "Please standby (May take several minutes)...." [A=0E] [NL] [STAY])"));
+      R"~([CLS] [A=03] "Please standby (May take several minutes)...." [A=0E] [NL] [STAY])~"));
 }
 
 void ShowShortStandby() {
-  console::WriteScript(SCREEN_SCRIPT(R"([CLS] [A=03] "Please standby......" [A=0E] [NL] [STAY])"));
+  console::WriteScript(SCREEN_SCRIPT(R"~([CLS] [A=03] "Please standby......" [A=0E] [NL] [STAY])~"));
 }

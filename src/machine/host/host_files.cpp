@@ -186,7 +186,7 @@ bool SetFileStamp(Handle handle, uint16_t date, uint16_t time_word) {
   return futimens(entry->fd, times) == 0;
 }
 
-bool FindNext(FindData* found) {
+bool NextFound(FindData* found) {
   auto& state = ActiveState();
   if (state.search_next >= state.search.size()) return false;
   *found = state.search[state.search_next++].data;
@@ -226,7 +226,7 @@ bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
     state.search.push_back(result);
   }
   closedir(dir);
-  return FindNext(found);
+  return NextFound(found);
 }
 
 uint8_t GetCurrentDrive() { return ActiveState().current_drive; }
@@ -266,7 +266,7 @@ void FillFileServices(machine::Services* services) {
   services->get_file_stamp = GetFileStamp;
   services->set_file_stamp = SetFileStamp;
   services->find_first = FindFirst;
-  services->find_next = FindNext;
+  services->find_next = NextFound;
   services->get_current_drive = GetCurrentDrive;
   services->select_drive = SelectDrive;
   services->get_current_directory = GetCurrentDirectory;
