@@ -221,6 +221,11 @@ Scenario& Scenario::FirstTick(uint16_t tick) {
   return *this;
 }
 
+Scenario& Scenario::UseAdapter(host::Adapter adapter) {
+  adapter_ = adapter;
+  return *this;
+}
+
 RunResult Scenario::Run(void (*program)()) {
   host::HostMachineConfig config;
   config.drive_roots[2] = root_;
@@ -229,6 +234,7 @@ RunResult Scenario::Run(void (*program)()) {
   config.start_drive = 2;
   config.start_directory = start_directory_;
   config.command_tail = command_tail_;
+  config.adapter = adapter_;
 
   RunResult result;
   std::vector<host::KeyStroke> keys = keys_;

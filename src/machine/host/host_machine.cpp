@@ -98,10 +98,17 @@ uint8_t AttributeAtCursor() {
   return screen.cells[screen.cursor_row][screen.cursor_column].attribute;
 }
 
-// An active VGA: the reply changes BL, and the EGA-not-active bit is clear.
-uint8_t EgaInformation(uint8_t /*subfunction*/) { return 0x03; }
+// An EGA or VGA changes BL in its reply; an older adapter leaves it as it was.
+uint8_t EgaInformation(uint8_t subfunction) {
+  return ActiveState().config.adapter == Adapter::Vga ? 0x03 : subfunction;
+}
+
+// 0040:0087 with the EGA-not-active bit clear; 0040:0063 the CRT controller.
 uint8_t BiosDataByte(uint16_t offset) { return offset == 0x87 ? 0x60 : 0x00; }
-uint16_t BiosDataWord(uint16_t offset) { return offset == 0x63 ? 0x3D4 : 0x0000; }
+uint16_t BiosDataWord(uint16_t offset) {
+  if (offset != 0x63) return 0;
+  return ActiveState().config.adapter == Adapter::Monochrome ? 0x3B4 : 0x3D4;
+}
 
 void StoreVideoCell(uint16_t segment, uint16_t offset, uint16_t cell) {
   if (segment == kColourSegment && offset + 1u < kScreenBytes) {

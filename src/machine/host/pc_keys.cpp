@@ -49,8 +49,6 @@ KeyStroke KeyOfCharacter(uint8_t character) {
       return {0x09, 0x0F};
     case 0x1B:
       return {0x1B, 0x01};
-    case 0x08:
-      return {0x08, 0x0E};
     default:
       break;
   }
