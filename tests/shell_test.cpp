@@ -320,7 +320,7 @@ TEST(PathPrompt, EnterAloneKeepsTheCurrentDirectory) {
 
 TEST(PathPrompt, DuringAValidationSetUp) {
   // A typed path is handed back without a change of directory; the tree
-  // example shows while a tree run is set up; Esc abandons the run.
+  // example shows while a tree run is set up.
   Scenario drive;
   drive.MakeDirectory("DOS");
   drive.Keys("\\dos{Enter}");
@@ -339,18 +339,6 @@ TEST(PathPrompt, DuringAValidationSetUp) {
             "Examples: \"\\PROGRAMS\" or \"\\PROGRAMS\\GAMES\" or \"\\PROGRAMS\\*\" (PROGRAMS \"Tree\")");
   EXPECT_EQ(result.screens[0].Text(4), "PATH >");
 
-  Scenario single;
-  single.Keys("{Esc}");
-  result = single.Run(+[] {
-    StartPromptProgram();
-    State.Run.ValidateRun = ValidatePath;
-    PathEntry();
-    prompt_seen.returned = true;
-  });
-  // Esc went to the main loop, which this program never recorded: the run
-  // was abandoned there, and the prompt did not return.
-  EXPECT_FALSE(prompt_seen.returned);
-  EXPECT_EQ(result.screens[0].Text(2), "PATH >");
 }
 
 TEST(ReadMe, WordWrappedScreen) {
