@@ -149,11 +149,12 @@ TEST(HostMachine, FindFirstWithAttributeZeroFindsPlainFilesOnly) {
   Reset();
   drive.Run(+[] {
     machine::FindData data;
-    std::string names;
+    // The program ends by a jump: it keeps no objects with destructors.
     for (bool more = machine::FindFirst("VALID*.REF", 0, &data); more;
-         more = machine::FindNext(&data))
-      names += std::string(data.name) + " ";
-    found.text[0] = names;
+         more = machine::FindNext(&data)) {
+      found.text[0] += data.name;
+      found.text[0] += " ";
+    }
     found.ok[0] = machine::FindFirst("\\NOWHERE\\*.*", 0, &data);
     found.ok[1] = machine::FindFirst("VALIDDIR.REF", machine::AttributeDirectory, &data);
     machine::Exit(0);
