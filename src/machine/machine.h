@@ -66,7 +66,8 @@ struct Services {
   bool (*open_file)(const char* name, Handle* handle);
   bool (*create_file)(const char* name, Handle* handle);
   bool (*read_file)(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done);
-  bool (*write_file)(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done);
+  bool (*write_file)(Handle handle, Block block, uint32_t offset, uint16_t count,
+                     uint16_t* done);
   bool (*close_file)(Handle handle);
   bool (*delete_file)(const char* name);
   bool (*rename_file)(const char* from, const char* to);
@@ -95,7 +96,8 @@ struct Services {
   void (*set_video_mode)(uint8_t mode);
   void (*set_cursor)(uint8_t row, uint8_t column);
   void (*get_cursor)(uint8_t* row, uint8_t* column);
-  void (*clear_window)(uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right);
+  void (*clear_window)(uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                       uint8_t right);
   uint8_t (*attribute_at_cursor)();
   uint8_t (*ega_information)(uint8_t subfunction);
   // The BIOS data area, segment 40h.

@@ -35,6 +35,5 @@ void ShowStandby() {
 }
 
 void ShowShortStandby() {
-  console::WriteScript(
-      SCREEN_SCRIPT(R"~([CLS] [A=03] "Please standby......" [A=0E] [NL] [STAY])~"));
+  console::WriteScript(SCREEN_SCRIPT(R"~([CLS] [A=03] "Please standby......" [A=0E] [NL] [STAY])~"));
 }

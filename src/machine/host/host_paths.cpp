@@ -54,7 +54,8 @@ std::string HostMachine::State::ResolveForCreate(const CanonicalPath& path) cons
   parent.path = last == 0 ? "\\" : path.path.substr(0, last);
   std::string directory = ResolveExisting(parent);
   struct stat info;
-  if (directory.empty() || stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+  if (directory.empty() || stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    return {};
   std::string name = path.path.substr(last + 1);
   std::string existing = FindEntry(directory, name);
   return existing.empty() ? directory + "/" + name : existing;
