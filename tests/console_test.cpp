@@ -40,14 +40,16 @@ RunResult RunProgram(Scenario& drive, void (*program)()) { return drive.Run(prog
 
 TEST(ScreenWriter, ControlsAndTheirLimits) {
   Scenario drive;
-  RunResult result = RunProgram(drive, +[] {
-    Fresh();
-    console::DetectAdapter();
-    WriteScript(SCREEN_SCRIPT(R"~([A=07] [CLS] [A=00] "x" [A=1F] "y" [LEFT] [LEFT] [LEFT] "z" [UP] "u")~"));
-    console::PlaceCursor(24, 5);
-    WriteScript(SCREEN_SCRIPT(R"~([DOWN] "d" [HOME] [RIGHT] "r" [STAY])~"));
-    machine::Exit(0);
-  });
+  RunResult result = RunProgram(
+      drive, +[] {
+        Fresh();
+        console::DetectAdapter();
+        WriteScript(SCREEN_SCRIPT(
+            R"~([A=07] [CLS] [A=00] "x" [A=1F] "y" [LEFT] [LEFT] [LEFT] "z" [UP] "u")~"));
+        console::PlaceCursor(24, 5);
+        WriteScript(SCREEN_SCRIPT(R"~([DOWN] "d" [HOME] [RIGHT] "r" [STAY])~"));
+        machine::Exit(0);
+      });
   const headless::Screen& screen = result.last;
   // [A=00] set attribute 00h without ending the script; [LEFT] stops at column 0.
   EXPECT_EQ(screen.Text(0).substr(0, 3), "zr");
@@ -61,16 +63,17 @@ TEST(ScreenWriter, ControlsAndTheirLimits) {
 
 TEST(ScreenWriter, FullRowsWrapAndTheLastRowScrolls) {
   Scenario drive;
-  RunResult result = RunProgram(drive, +[] {
-    Fresh();
-    WriteScript(SCREEN_SCRIPT(R"~([A=07] [CLS] "top")~"));
-    console::PlaceCursor(1, 0);
-    for (int i = 0; i < 80; ++i) console::WriteCharacter(static_cast<uint8_t>('0' + i % 10));
-    WriteScript(SCREEN_SCRIPT(R"~([NL] "after" [STAY])~"));
-    console::PlaceCursor(24, 0);
-    WriteScript(SCREEN_SCRIPT(R"~("bottom" [NL] "new")~"));
-    machine::Exit(0);
-  });
+  RunResult result = RunProgram(
+      drive, +[] {
+        Fresh();
+        WriteScript(SCREEN_SCRIPT(R"~([A=07] [CLS] "top")~"));
+        console::PlaceCursor(1, 0);
+        for (int i = 0; i < 80; ++i) console::WriteCharacter(static_cast<uint8_t>('0' + i % 10));
+        WriteScript(SCREEN_SCRIPT(R"~([NL] "after" [STAY])~"));
+        console::PlaceCursor(24, 0);
+        WriteScript(SCREEN_SCRIPT(R"~("bottom" [NL] "new")~"));
+        machine::Exit(0);
+      });
   const headless::Screen& screen = result.last;
   // Row 1 was full, so the [NL] left row 2 empty; then two scrolls moved
   // everything up: "top" is gone, "after" (row 3) now stands on row 2.
@@ -84,15 +87,20 @@ TEST(ScreenWriter, FullRowsWrapAndTheLastRowScrolls) {
 
 TEST(ScreenWriter, WriteCharacterShowsControlBytesAsCharacters) {
   Scenario drive;
-  RunResult result = RunProgram(drive, +[] {
-    Fresh();
-    WriteScript(SCREEN_SCRIPT(R"~([A=0F] [CLS])~"));
-    console::WriteString("A\xFF\xFE\xEA" "B\rC\x07");
-    machine::Exit(0);
-  });
+  RunResult result = RunProgram(
+      drive, +[] {
+        Fresh();
+        WriteScript(SCREEN_SCRIPT(R"~([A=0F] [CLS])~"));
+        console::WriteString(
+            "A\xFF\xFE\xEA"
+            "B\rC\x07");
+        machine::Exit(0);
+      });
   // Bytes with control values from a name are shown, not obeyed; CR starts a
   // new line; a bell byte is a glyph.
-  EXPECT_EQ(result.last.Row(0).substr(0, 5), "A\xFF\xFE\xEA" "B");
+  EXPECT_EQ(result.last.Row(0).substr(0, 5),
+            "A\xFF\xFE\xEA"
+            "B");
   EXPECT_EQ(result.last.Attribute(0, 1), 0x0F);
   EXPECT_EQ(result.last.Row(1).substr(0, 2), "C\x07");
   EXPECT_EQ(result.bells, 0);
@@ -100,16 +108,17 @@ TEST(ScreenWriter, WriteCharacterShowsControlBytesAsCharacters) {
 
 TEST(ScreenWriter, TemplatesAndQuotedNames) {
   Scenario drive;
-  RunResult result = RunProgram(drive, +[] {
-    Fresh();
-    WriteScript(SCREEN_SCRIPT(R"~([A=1E] [CLS])~"));
-    const uint8_t pairs[] = {'<', 1, '-', 24, '>', 1, 0, 5, 'X', 3};
-    console::WriteTemplate(pairs);
-    console::PlaceCursor(1, 0);
-    console::WriteQuotedName("NAME.TXT");
-    console::Beep();
-    machine::Exit(0);
-  });
+  RunResult result = RunProgram(
+      drive, +[] {
+        Fresh();
+        WriteScript(SCREEN_SCRIPT(R"~([A=1E] [CLS])~"));
+        const uint8_t pairs[] = {'<', 1, '-', 24, '>', 1, 0, 5, 'X', 3};
+        console::WriteTemplate(pairs);
+        console::PlaceCursor(1, 0);
+        console::WriteQuotedName("NAME.TXT");
+        console::Beep();
+        machine::Exit(0);
+      });
   EXPECT_EQ(result.last.Text(0), "<" + std::string(24, '-') + ">");
   EXPECT_EQ(result.last.Text(1), "\"NAME.TXT\"");
   EXPECT_EQ(result.bells, 1);
@@ -129,16 +138,19 @@ TEST(ScreenWriter, AdapterDetection) {
     Scenario drive;
     drive.UseAdapter(c.adapter);
     static ProgramState after;
-    RunProgram(drive, +[] {
-      Fresh();
-      console::DetectAdapter();
-      WriteScript(SCREEN_SCRIPT(R"~("hi")~"));
-      after = State;
-      machine::Exit(0);
-    });
+    RunProgram(
+        drive, +[] {
+          Fresh();
+          console::DetectAdapter();
+          WriteScript(SCREEN_SCRIPT(R"~("hi")~"));
+          after = State;
+          machine::Exit(0);
+        });
     EXPECT_EQ(after.VideoSegment, c.segment);
     EXPECT_EQ(after.RetraceWait, c.retrace);
-    EXPECT_EQ(after.StatusPort, c.adapter == host::Adapter::Vga ? 0 : c.adapter == host::Adapter::Monochrome ? 0x3BA : 0x3DA);
+    EXPECT_EQ(after.StatusPort, c.adapter == host::Adapter::Vga          ? 0
+                                : c.adapter == host::Adapter::Monochrome ? 0x3BA
+                                                                         : 0x3DA);
   }
 }
 
@@ -158,13 +170,11 @@ TEST(LineEditor, Outcomes) {
       {"empty enter", "{Enter}", false, console::LineOutcome::Cancelled, "", 0},
       {"esc", "AB{Esc}", false, console::LineOutcome::Cancelled, "", 2},
       {"backspace", "AX{Backspace}B{Enter}", false, console::LineOutcome::Entered, "AB", 3},
-      {"backspace on empty", "{Backspace}{Backspace}A{Enter}", false,
-       console::LineOutcome::Entered, "A", 2},
+      {"backspace on empty", "{Backspace}{Backspace}A{Enter}", false, console::LineOutcome::Entered,
+       "A", 2},
       // Keypad keys type nothing, NumLock on ({37:47} is keypad 7) or off.
-      {"keypad", "{37:47}{Home}{F1}{Tab}1{Enter}", false, console::LineOutcome::Entered, "1",
-       2},
-      {"ctrl+h is a character", "{Ctrl+H}{Enter}", false, console::LineOutcome::Entered, "\x08",
-       2},
+      {"keypad", "{37:47}{Home}{F1}{Tab}1{Enter}", false, console::LineOutcome::Entered, "1", 2},
+      {"ctrl+h is a character", "{Ctrl+H}{Enter}", false, console::LineOutcome::Entered, "\x08", 2},
       {"typed ahead", "1{Enter}", true, console::LineOutcome::Entered, "VALID1", 7},
       {"typed ahead kept", "{Enter}", true, console::LineOutcome::Entered, "VALID", 6},
       {"typed ahead erased",
@@ -176,14 +186,15 @@ TEST(LineEditor, Outcomes) {
     drive.Keys(c.keys);
     static bool typed_ahead;
     typed_ahead = c.valid_typed_ahead;
-    RunResult result = RunProgram(drive, +[] {
-      Fresh();
-      WriteScript(SCREEN_SCRIPT(R"~([A=07] [CLS] "> " [STAY])~"));
-      if (typed_ahead) State.Run.CreateRun = CreateMenu;
-      seen.line = console::ReadLine();
-      KeepLine();
-      machine::Exit(0);
-    });
+    RunResult result = RunProgram(
+        drive, +[] {
+          Fresh();
+          WriteScript(SCREEN_SCRIPT(R"~([A=07] [CLS] "> " [STAY])~"));
+          if (typed_ahead) State.Run.CreateRun = CreateMenu;
+          seen.line = console::ReadLine();
+          KeepLine();
+          machine::Exit(0);
+        });
     EXPECT_EQ(seen.line, c.outcome) << c.name;
     if (c.outcome == console::LineOutcome::Entered) {
       EXPECT_EQ(seen.input, c.input) << c.name;
@@ -198,11 +209,12 @@ TEST(LineEditor, BackspaceAfterAWrap) {
   // leaves the cursor there, a second one takes back an "a" that stays
   // visible on the row above.
   drive.Keys(std::string(79, 'a') + "b{Backspace}{Backspace}");
-  RunResult result = RunProgram(drive, +[] {
-    Fresh();
-    WriteScript(SCREEN_SCRIPT(R"~([A=07] [CLS] ">" [STAY])~"));
-    console::ReadLine();
-  });
+  RunResult result = RunProgram(
+      drive, +[] {
+        Fresh();
+        WriteScript(SCREEN_SCRIPT(R"~([A=07] [CLS] ">" [STAY])~"));
+        console::ReadLine();
+      });
   EXPECT_EQ(result.Before(80).Text(1), "b");
   const headless::Screen& screen = result.last;  // waiting for the next key
   EXPECT_EQ(screen.Text(0), ">" + std::string(79, 'a'));
@@ -215,13 +227,14 @@ TEST(LineEditor, BackspaceAfterAWrap) {
 TEST(LineEditor, AFullLineTakesOnlyEnter) {
   Scenario drive;
   drive.Keys(std::string(165, 'x') + "{Enter}");
-  RunResult result = RunProgram(drive, +[] {
-    Fresh();
-    WriteScript(SCREEN_SCRIPT(R"~([A=07] [CLS] [STAY])~"));
-    seen.line = console::ReadLine();
-    KeepLine();
-    machine::Exit(0);
-  });
+  RunResult result = RunProgram(
+      drive, +[] {
+        Fresh();
+        WriteScript(SCREEN_SCRIPT(R"~([A=07] [CLS] [STAY])~"));
+        seen.line = console::ReadLine();
+        KeepLine();
+        machine::Exit(0);
+      });
   EXPECT_EQ(seen.line, console::LineOutcome::Entered);
   EXPECT_EQ(seen.input, std::string(159, 'x'));
   EXPECT_EQ(seen.input_length, 160);
@@ -233,13 +246,14 @@ TEST(KeyReader, MenuKeysAndPressAnyKey) {
   Scenario drive;
   drive.Keys("v{37:47}{Backspace}{Esc}q");
   static console::Key keys[4];
-  RunResult result = RunProgram(drive, +[] {
-    Fresh();
-    WriteScript(SCREEN_SCRIPT(R"~([A=07] [CLS] "Menu" [STAY])~"));
-    for (console::Key& key : keys) key = console::ReadMenuKey();
-    seen.key = console::PressAnyKey();
-    machine::Exit(0);
-  });
+  RunResult result = RunProgram(
+      drive, +[] {
+        Fresh();
+        WriteScript(SCREEN_SCRIPT(R"~([A=07] [CLS] "Menu" [STAY])~"));
+        for (console::Key& key : keys) key = console::ReadMenuKey();
+        seen.key = console::PressAnyKey();
+        machine::Exit(0);
+      });
   EXPECT_EQ(keys[0].character, 'V');
   EXPECT_EQ(keys[0].outcome, console::KeyOutcome::Accepted);
   EXPECT_EQ(keys[1].character, '7');  // a keypad digit keeps its character
@@ -255,12 +269,13 @@ TEST(KeyReader, MenuKeysAndPressAnyKey) {
 TEST(KeyReader, PauseLastsTenTicksAcrossTheWrap) {
   Scenario drive;
   drive.FirstTick(0xFFFA);
-  RunProgram(drive, +[] {
-    Fresh();
-    console::Pause();
-    seen.ticks = machine::TimerTicks();
-    machine::Exit(0);
-  });
+  RunProgram(
+      drive, +[] {
+        Fresh();
+        console::Pause();
+        seen.ticks = machine::TimerTicks();
+        machine::Exit(0);
+      });
   // Ticks read: FFFAh (start), then FFFBh .. 0004h, the tenth after the start.
   EXPECT_EQ(seen.ticks, 0x0005);
 }
@@ -271,11 +286,16 @@ TEST(Decimal, SixteenAndThirtyTwoBits) {
     bool wide;
     const char* text;
   } cases[] = {
-      {0, false, "0"},          {7, false, "7"},
-      {65535, false, "65535"},  {0, true, "0"},
-      {999, true, "999"},       {1000, true, "1,000"},
-      {10000, true, "10,000"},  {1000000, true, "1,000,000"},
-      {100000000, true, "100,000,000"}, {4294967295u, true, "4,294,967,295"},
+      {0, false, "0"},
+      {7, false, "7"},
+      {65535, false, "65535"},
+      {0, true, "0"},
+      {999, true, "999"},
+      {1000, true, "1,000"},
+      {10000, true, "10,000"},
+      {1000000, true, "1,000,000"},
+      {100000000, true, "100,000,000"},
+      {4294967295u, true, "4,294,967,295"},
       {70000, true, "70,000"},
   };
   for (const Case& c : cases) {
@@ -284,16 +304,18 @@ TEST(Decimal, SixteenAndThirtyTwoBits) {
     static bool wide;
     value = c.value;
     wide = c.wide;
-    RunResult result = RunProgram(drive, +[] {
-      Fresh();
-      WriteScript(SCREEN_SCRIPT(R"~([A=07] [CLS] [STAY])~"));
-      if (wide)
-        console::WriteDecimal32(static_cast<uint16_t>(value), static_cast<uint16_t>(value >> 16));
-      else
-        console::WriteDecimal16(static_cast<uint16_t>(value));
-      seen.input = reinterpret_cast<const char*>(State.InputLine);
-      machine::Exit(0);
-    });
+    RunResult result = RunProgram(
+        drive, +[] {
+          Fresh();
+          WriteScript(SCREEN_SCRIPT(R"~([A=07] [CLS] [STAY])~"));
+          if (wide)
+            console::WriteDecimal32(static_cast<uint16_t>(value),
+                                    static_cast<uint16_t>(value >> 16));
+          else
+            console::WriteDecimal16(static_cast<uint16_t>(value));
+          seen.input = reinterpret_cast<const char*>(State.InputLine);
+          machine::Exit(0);
+        });
     EXPECT_EQ(result.last.Text(0), c.text) << c.value;
     if (c.wide) {
       std::string digits = c.text;

@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "console/writer.h"
 #include "machine/headless/scenario.h"
 #include "machine/machine.h"
 #include "shell/program_state.h"
 #include "shell/prompts.h"
 #include "shell/sigward.h"
-#include "console/writer.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ TEST(MainMenu, OtherKeysChangeNothing) {
   drive.Keys("{Esc}{Up}{F1}q5{Enter}");
   RunResult result = drive.Run(SigwardMain);
   ASSERT_EQ(result.screens.size(), 7u);
-  for (const Screen& screen : result.screens) EXPECT_EQ(screen.pc.cells, result.screens[0].pc.cells);
+  for (const Screen& screen : result.screens)
+    EXPECT_EQ(screen.pc.cells, result.screens[0].pc.cells);
 }
 
 TEST(MainMenu, SettingSurvivesReturnsToTheMainLoop) {
@@ -205,8 +206,8 @@ TEST(DrivePrompt, LettersSelectExistingDrives) {
     uint8_t drive;
     int errors;
   } cases[] = {
-      {"d", 3, 0},         {"D", 3, 0},          {"{Enter}", 2, 0}, {"{Esc}", 2, 0},
-      {"q{Esc}", 2, 1},    {"7{Esc}", 2, 1},     {"{Up}{F1}{Enter}", 2, 2},
+      {"d", 3, 0},      {"D", 3, 0},      {"{Enter}", 2, 0},         {"{Esc}", 2, 0},
+      {"q{Esc}", 2, 1}, {"7{Esc}", 2, 1}, {"{Up}{F1}{Enter}", 2, 2},
   };
   for (const Case& c : cases) {
     Scenario drive;
@@ -223,8 +224,8 @@ TEST(DrivePrompt, LettersSelectExistingDrives) {
     EXPECT_EQ(drive.CurrentDrive(), c.drive) << c.keys;
     EXPECT_EQ(result.bells, c.errors) << c.keys;
     const Screen& first = result.screens[0];
-    EXPECT_EQ(first.Text(3),
-              " Enter new drive letter (A - Z) or press Enter (current drive) >") << first.Dump();
+    EXPECT_EQ(first.Text(3), " Enter new drive letter (A - Z) or press Enter (current drive) >")
+        << first.Dump();
     EXPECT_EQ(first.Attribute(3, 1), 0x03);
     EXPECT_EQ(first.CursorColumn(), 65);
   }
@@ -274,8 +275,7 @@ TEST(PathPrompt, ChangesDirectoryOrReportsPathUnfound) {
   EXPECT_EQ(prompt_seen.outcome, console::LineOutcome::Entered);
   EXPECT_EQ(prompt_seen.directory, "PROGRAMS\\GAMES");
   const Screen& screen = result.screens[0];
-  EXPECT_EQ(screen.Text(0),
-            "Enter a complete (less drive letter) path starting with \\");
+  EXPECT_EQ(screen.Text(0), "Enter a complete (less drive letter) path starting with \\");
   EXPECT_EQ(screen.Attribute(0, 8), 0x0F);
   EXPECT_EQ(screen.Attribute(0, 56), 0x8F);
   EXPECT_EQ(screen.Text(2), "Examples: \"\\PROGRAMS\" or \"\\PROGRAMS\\GAMES\"");
@@ -335,10 +335,10 @@ TEST(PathPrompt, DuringAValidationSetUp) {
   EXPECT_EQ(prompt_seen.outcome, console::LineOutcome::Entered);
   EXPECT_EQ(prompt_seen.input, "\\dos");
   EXPECT_EQ(prompt_seen.directory, "");
-  EXPECT_EQ(result.screens[0].Text(2),
-            "Examples: \"\\PROGRAMS\" or \"\\PROGRAMS\\GAMES\" or \"\\PROGRAMS\\*\" (PROGRAMS \"Tree\")");
+  EXPECT_EQ(
+      result.screens[0].Text(2),
+      "Examples: \"\\PROGRAMS\" or \"\\PROGRAMS\\GAMES\" or \"\\PROGRAMS\\*\" (PROGRAMS \"Tree\")");
   EXPECT_EQ(result.screens[0].Text(4), "PATH >");
-
 }
 
 TEST(ReadMe, WordWrappedScreen) {
@@ -348,8 +348,7 @@ TEST(ReadMe, WordWrappedScreen) {
   ASSERT_EQ(result.screens.size(), 3u);
   const Screen& readme = result.screens[1];
   EXPECT_EQ(readme.Text(0), " ATTENTION WINDOWS USERS:") << readme.Dump();
-  EXPECT_EQ(readme.Text(2),
-            " Always execute \"DIRSNAP.BAT\", create a validation reference file");
+  EXPECT_EQ(readme.Text(2), " Always execute \"DIRSNAP.BAT\", create a validation reference file");
   EXPECT_EQ(readme.Row(3).find("launching ") + 10, 75u);
   EXPECT_EQ(readme.Text(3).size() + 1, 75u);
   EXPECT_EQ(readme.Text(4).size() + 1, 76u);
