@@ -43,7 +43,7 @@ void AccumulateChunk(uint16_t length) {
   uint16_t sum_a = signature.ChecksumA;
   uint16_t sum_b = signature.ChecksumB;
   for (uint16_t start = 0; start < length; start = static_cast<uint16_t>(start + sizeof piece)) {
-    uint16_t count = length - start < sizeof piece ? static_cast<uint16_t>(length - start)
+    uint16_t count = length - start < static_cast<int>(sizeof piece) ? static_cast<uint16_t>(length - start)
                                                    : static_cast<uint16_t>(sizeof piece);
     machine::LoadBlock(State.ReadBlock, start, piece, count);
     for (uint16_t i = 0; i < count; ++i) {

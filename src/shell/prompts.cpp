@@ -20,10 +20,10 @@ LineOutcome PathPromptFrom(PathStart start) {
           R"([A=0F] [CLS] [A=0B] "Enter a " [A=0F] "complete" [A=0B] " (less drive letter) path starting with " [A=8F] "\" [A=07] [NL] [NL] "Examples: " [22] "\PROGRAMS" [22] " or " [22] "\PROGRAMS\GAMES" [22] " " [A=0B] [STAY])"));
       if (State.Run.TreeMode != TreeOff) {
         WriteScript(SCREEN_SCRIPT(
-            R"([A=07] "or " [22] "\PROGRAMS" [A=0D] "\*" [A=07] [22] " (PROGRAMS " [A=0D] [22] "Tree" [22] [A=07] ")" [A=0B] [STAY])"));
+            R"s([A=07] "or " [22] "\PROGRAMS" [A=0D] "\*" [A=07] [22] " (PROGRAMS " [A=0D] [22] "Tree" [22] [A=07] ")" [A=0B] [STAY])s"));
       } else if (State.Run.ValidateRun == ValidateOff) {
         WriteScript(SCREEN_SCRIPT(
-            R"([NL] [NL] "PATH" [A=0F] " (Press Enter alone for current directory)" [A=0B] ":" [STAY])"));
+            R"s([NL] [NL] "PATH" [A=0F] " (Press Enter alone for current directory)" [A=0B] ":" [STAY])s"));
       }
     }
     WriteScript(SCREEN_SCRIPT(R"([NL] [NL] "PATH > " [STAY])"));

@@ -67,14 +67,14 @@ void DrawMainMenu() {
   WriteScript(SCREEN_SCRIPT(R"([A=0F] "P" [A=0A] "roof read a file for signature and length")"));
   console::PlaceCursor(14, 20);
   WriteScript(SCREEN_SCRIPT(
-      R"([A=0F] "R" [A=0A] "ead me (" [A=0C] "VERY IMPORTANT" [A=0A] " message)")"));
+      R"s([A=0F] "R" [A=0A] "ead me (" [A=0C] "VERY IMPORTANT" [A=0A] " message)")s"));
   console::PlaceCursor(16, 20);
   WriteScript(SCREEN_SCRIPT(
       R"([A=0F] "T" [A=0A] "oggle report " [22] "Changed" [22] " files only (" [A=0E] [22] "Validating All" [22] [A=0A] ") " [A=0F] "NO" [LEFT] [LEFT] [STAY])"));
   if (State.IgnoreMissing) WriteScript(SCREEN_SCRIPT(R"("YES" [STAY])"));
   console::PlaceCursor(17, 21);
   WriteScript(SCREEN_SCRIPT(
-      R"([A=03] "(" [A=0F] [22] "YES" [22] [A=03] "= Ignore missing files and directories)")"));
+      R"s([A=03] "(" [A=0F] [22] "YES" [22] [A=03] "= Ignore missing files and directories)")s"));
   console::PlaceCursor(19, 20);
   WriteScript(SCREEN_SCRIPT(R"([A=0F] "V" [A=0A] "alidate file/s in current drive")"));
   console::PlaceCursor(21, 20);

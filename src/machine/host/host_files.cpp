@@ -226,7 +226,7 @@ bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
     state.search.push_back(result);
   }
   closedir(dir);
-  return FindNext(found);
+  return host::FindNext(found);  // not machine::FindNext, which ADL also finds
 }
 
 uint8_t GetCurrentDrive() { return ActiveState().current_drive; }

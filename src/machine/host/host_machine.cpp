@@ -54,7 +54,10 @@ void FillBlock(machine::Block block, uint32_t offset, uint8_t value, uint32_t co
   std::memset(BlockBytes(block, offset, count), value, count);
 }
 
-[[noreturn]] void Exit(uint8_t code) { ActiveState().console->Exit(code, ActiveScreen()); }
+[[noreturn]] void Exit(uint8_t code) {
+  ActiveState().console->Exit(code, ActiveScreen());
+  std::abort();  // compilers do not carry [[noreturn]] through a virtual call
+}
 
 void CharacterOutput(uint8_t character) {
   if (ActiveScreen().Teletype(character)) ActiveState().console->Bell();
