@@ -19,6 +19,7 @@ require_tmux
 end_by() {
   local how=$1 expected=$2
   rm -f "$WORK/exit.txt"
+  SOCKET="$WORK/tmux.$how.socket"  # a fresh server for each run
   start_sigward 80 25
   wait_for "SIGNATUREWARDEN V2.3"
   if [[ $how == ctrl-c ]]; then
@@ -37,7 +38,7 @@ end_by() {
     fail "$how: the menu does not stay in the terminal"
   [[ ${lines[24]} == *'file alert  "Changed"' && ${lines[25]} == "EXIT=$expected" ]] ||
     fail "$how: the prompt does not follow the menu's last row"
-  tmux -L "$SOCKET" kill-server
+  tmux -S "$SOCKET" kill-server
 }
 
 end_by ctrl-c 130

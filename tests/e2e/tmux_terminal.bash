@@ -14,9 +14,9 @@ SIGWARD="$BUILD_DIR/sigward"
 export LC_ALL=C.UTF-8
 
 WORK=$(mktemp -d)
-SOCKET="sigward-e2e-$$-$RANDOM"
+SOCKET="$WORK/tmux.socket"  # a tmux server of our own, gone with the folder
 mkdir "$WORK/c"
-trap 'tmux -L "$SOCKET" kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
+trap 'tmux -S "$SOCKET" kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
 # Exits 0 with a message where tmux is missing.
 require_tmux() {
@@ -40,20 +40,20 @@ stty -g >after.stty
 echo "$status" >exit.txt
 exec sleep 600
 DRIVER
-  tmux -u -L "$SOCKET" -f /dev/null new-session -d -s e2e -x "$1" -y "$2" -c "$WORK" \
+  tmux -u -S "$SOCKET" -f /dev/null new-session -d -s e2e -x "$1" -y "$2" -c "$WORK" \
     "env TERM=xterm-256color LC_ALL=C.UTF-8 SIGWARD='$SIGWARD' sh drive.sh"
 }
 
 # The pane as text; extra arguments go to capture-pane (-e for colours,
 # -S - for the scrolled-off lines too).
-screen_text() { tmux -L "$SOCKET" capture-pane -p -t e2e "$@"; }
+screen_text() { tmux -S "$SOCKET" capture-pane -p -t e2e "$@"; }
 
 # Row N (from 0) of the pane.
 screen_row() { screen_text | sed -n "$(($1 + 1))p"; }
 
-send_keys() { tmux -L "$SOCKET" send-keys -t e2e "$@"; }
+send_keys() { tmux -S "$SOCKET" send-keys -t e2e "$@"; }
 
-resize_terminal() { tmux -L "$SOCKET" resize-window -t e2e -x "$1" -y "$2"; }
+resize_terminal() { tmux -S "$SOCKET" resize-window -t e2e -x "$1" -y "$2"; }
 
 sigward_pid() { cat "$WORK/sigward.pid"; }
 
@@ -91,7 +91,7 @@ wait_for_exit() {
 expect_terminal_restored() {
   cmp -s "$WORK/before.stty" "$WORK/after.stty" ||
     fail "terminal modes changed: $(cat "$WORK/before.stty") -> $(cat "$WORK/after.stty")"
-  [[ $(tmux -L "$SOCKET" display -p -t e2e '#{cursor_flag}') == 1 ]] ||
+  [[ $(tmux -S "$SOCKET" display -p -t e2e '#{cursor_flag}') == 1 ]] ||
     fail "the cursor stays hidden after the program"
 }
 
