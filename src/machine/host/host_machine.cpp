@@ -150,7 +150,7 @@ HostMachine::HostMachine(const HostMachineConfig& config, HostConsole* console)
   state_->config = config;
   state_->console = console;
   state_->current_drive = config.start_drive;
-  for (auto& directory : state_->current_directories) directory = "\\";
+  for (auto& directory : state_->current_directories) directory.assign(1, '\\');
   state_->current_directories[config.start_drive] = config.start_directory;
   machine::Services& s = state_->services;
   s.shrink_memory = ShrinkMemory;
