@@ -104,6 +104,8 @@ class HeadlessConsole : public host::HostConsole {
 
   void Bell() override { ++result_->bells; }
 
+  void Working(const host::PcScreen&) override {}
+
   [[noreturn]] void Exit(uint8_t code, const host::PcScreen& screen) override {
     result_->exited = true;
     result_->exit_code = code;

@@ -139,6 +139,22 @@ void ReadKey(uint8_t* character, uint8_t* scan) {
   *scan = key.scan;
 }
 
+// The file services of host_files.cpp, shown on the display as the program
+// works through them.
+bool (*open_file_service)(const char*, machine::Handle*);
+bool (*read_file_service)(machine::Handle, machine::Block, uint32_t, uint16_t, uint16_t*);
+
+bool OpenFileWorking(const char* name, machine::Handle* handle) {
+  ActiveState().console->Working(ActiveScreen());
+  return open_file_service(name, handle);
+}
+
+bool ReadFileWorking(machine::Handle handle, machine::Block block, uint32_t offset,
+                     uint16_t count, uint16_t* done) {
+  ActiveState().console->Working(ActiveScreen());
+  return read_file_service(handle, block, offset, count, done);
+}
+
 uint16_t TimerTicks() {
   return static_cast<uint16_t>(ActiveState().console->Ticks(ActiveScreen()));
 }
@@ -160,6 +176,10 @@ HostMachine::HostMachine(const HostMachineConfig& config, HostConsole* console)
   s.fill_block = FillBlock;
   s.exit = Exit;
   FillFileServices(&s);
+  open_file_service = s.open_file;
+  read_file_service = s.read_file;
+  s.open_file = OpenFileWorking;
+  s.read_file = ReadFileWorking;
   s.character_output = CharacterOutput;
   s.string_output = StringOutput;
   s.command_tail = CommandTail;

@@ -19,9 +19,9 @@ namespace {
 
 using terminal::TerminalTraits;
 
-// While the program polls the timer in a pause, the screen is drawn this
-// often, no more.
-constexpr int64_t kPauseDrawMilliseconds = 20;
+// While the program polls the timer in a pause, or works through files
+// without waiting, the screen is drawn this often, no more.
+constexpr int64_t kBusyDrawMilliseconds = 20;
 
 int64_t MonotonicMilliseconds() {
   timespec now;
@@ -53,12 +53,11 @@ class TerminalConsole final : public HostConsole {
 
   uint32_t Ticks(const PcScreen& screen) override {
     const int64_t now = MonotonicMilliseconds();
-    if (now - last_pause_draw_ms_ >= kPauseDrawMilliseconds) {
-      Present(screen);
-      last_pause_draw_ms_ = now;
-    }
+    PresentWhileBusy(screen, now);
     return TicksOfMilliseconds(now - start_ms_);
   }
+
+  void Working(const PcScreen& screen) override { PresentWhileBusy(screen, MonotonicMilliseconds()); }
 
   void Bell() override {
     terminal::EndingSignalsHeld held;
@@ -70,6 +69,12 @@ class TerminalConsole final : public HostConsole {
   }
 
  private:
+  void PresentWhileBusy(const PcScreen& screen, int64_t now) {
+    if (now - last_busy_draw_ms_ < kBusyDrawMilliseconds) return;
+    Present(screen);
+    last_busy_draw_ms_ = now;
+  }
+
   void Present(const PcScreen& screen) {
     terminal::WatchScreen(screen);
     terminal::EndingSignalsHeld held;
@@ -81,7 +86,7 @@ class TerminalConsole final : public HostConsole {
   terminal::TerminalPresenter presenter_;
   terminal::TerminalInput input_;
   int64_t start_ms_;
-  int64_t last_pause_draw_ms_ = 0;
+  int64_t last_busy_draw_ms_ = 0;
 };
 
 }  // namespace
