@@ -67,9 +67,11 @@ void LoadCommandImage() {
   Fixer.InputOpen = false;
 }
 
+// The bytes of the image: the chunk counts up to the first zero entry.
 uint32_t ImageLength() {
   uint32_t length = 0;
-  for (uint16_t count : Fixer.ChunkTable) length += count;
+  for (int entry = 0; entry < kChunkTableEntries && Fixer.ChunkTable[entry] != 0; ++entry)
+    length += Fixer.ChunkTable[entry];
   return length;
 }
 
