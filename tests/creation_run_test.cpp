@@ -102,7 +102,15 @@ void MixedListing(Fixture& f) {
   f.drive.WriteFile("UTILS/AB.TXT", "ab");
   f.listing += "AB       TXT \r\n";
   f.expected += RecordOf("AB       TXT " + std::string(27, ' ') + "\r\n", "ab");
+  f.drive.WriteFile("UTILS/AC.TXT", "ac");
+  f.listing += "AC       TXT 1\n";  // a line end without CR stays so
+  f.expected += RecordOf("AC       TXT 1" + std::string(26, ' ') + "\n", "ac");
   f.Dropped("AB       TXT\r\n");  // too short to hold its fields
+  // A line longer than LineBuffer keeps 262 bytes and ends with CR LF.
+  std::string overlong = FileLine("AB", "TXT");
+  overlong.insert(30, std::string(300, '-'));
+  f.listing += overlong;
+  f.expected += RecordOf(overlong.substr(0, 262) + "\r\n", "ab");
   f.Dropped(DirLine("\\MISSING"));  // one missing directory
   f.Dropped(FileLine("REPORT", "TXT"));
   f.Kept(DirLine("\\UTILS\\ARC"));
@@ -149,7 +157,7 @@ TEST(CreationRun, RecordModeReadsTheReferenceFileBackLineByLine) {
   std::string joined;
   for (const std::string& record : records_read) joined += record;
   EXPECT_EQ(joined, f.expected);
-  EXPECT_EQ(records_read.size(), 13u);
+  EXPECT_EQ(records_read.size(), 15u);
 }
 
 // A listing of `lines` file lines over `directories` directories of files
