@@ -70,8 +70,8 @@ TEST(CreationRun, TurnsAFileLineIntoItsRecord) {
   f.listing = DirLine("\\") + line;
   RunResult result = f.Create();
   std::string reference = f.drive.ReadFile("VALID1.REF");
-  std::string record = line.substr(0, 13) + std::string("\x26\x01\x24\x01\x03\0\0\0\0\0", 10) +
-                       line.substr(23);
+  std::string record =
+      line.substr(0, 13) + std::string("\x26\x01\x24\x01\x03\0\0\0\0\0", 10) + line.substr(23);
   EXPECT_EQ(reference, DirLine("\\") + record);
   EXPECT_EQ(ModifiedTime(f.drive, "VALID1.REF"), ModifiedTime(f.drive, "DIR_FILS.LST"));
   EXPECT_STREQ(State.ReferenceName, "VALID1.REF");
@@ -87,8 +87,8 @@ void MixedListing(Fixture& f) {
   f.Kept(DirLine("\\"));
   f.Dropped(SubdirectoryLine("UTILS"));
   f.File("", "REPORT", "TXT", "abc");
-  f.File("", "LF", "", "\n");           // ChecksumA 0Ah
-  f.File("", "CR", "BIN", "\x0c");      // ChecksumB 0Dh
+  f.File("", "LF", "", "\n");              // ChecksumA 0Ah
+  f.File("", "CR", "BIN", "\x0c");         // ChecksumB 0Dh
   f.File("", "TEN", "DAT", "0123456789");  // Length 0Ah
   f.File("", "THIRTEEN", "DAT", std::string(13, '\r'));
   f.Dropped(FileLine("GONE", "TXT"));  // a missing file
@@ -220,7 +220,8 @@ TEST(CreationRun, ListsAndCountsMissingEntriesAndReadErrors) {
   f.Dropped(std::string(30000 - f.listing.size() - 2, ' ') + "\r\n");
   f.drive.Fail(Fault{Service::ReadFile, 1, "BAD.TXT"});
   f.drive.Fail(Fault{Service::ReadFile, 2, "DIR_FILS.LST"});
-  RunResult result = f.Create(kCreate);
+  // T first: the main menu's "ignore missing" does not hold for a creation.
+  RunResult result = f.Create(std::string("T") + kCreate);
   ASSERT_TRUE(result.out_of_keys);
   const headless::Screen& screen = result.last;
   EXPECT_EQ(screen.Text(0), "Please standby (May take several minutes)....");
@@ -340,8 +341,7 @@ TEST(CreationRun, TheNamePromptBuildsTheNameAndAsksBeforeReplacing) {
   const headless::Screen& prompt = result.screens[2];
   EXPECT_EQ(prompt.Text(0), "NOTE: Extension \".REF\" is automatically added.");
   EXPECT_EQ(prompt.Text(2), "MUST BE: \"VALID1(.REF)\", \"VALID2(.REF)\", etc. (examples)");
-  EXPECT_EQ(prompt.Text(4),
-            "Enter a number (only) (NO extension) for the reference file > VALID");
+  EXPECT_EQ(prompt.Text(4), "Enter a number (only) (NO extension) for the reference file > VALID");
   EXPECT_EQ(prompt.Attribute(4, 23), 0x83);
   EXPECT_EQ(prompt.CursorColumn(), 67);
   EXPECT_EQ(f.drive.ReadFile("VALID1.REF"), "old");
@@ -401,6 +401,13 @@ TEST(CreationRun, ThePageFullPromptPausesAndItsEscAbandonsTheRun) {
             ModifiedTime(abandoned.drive, "DIR_FILS.LST"));
   EXPECT_NE(result.screens[5].FindRow("SIGNATUREWARDEN"), -1) << result.screens[5].Dump();
   EXPECT_EQ(abandoned.drive.ReadFile("VALID2.REF"), abandoned.expected);
+
+  // Esc after a block was written out: the file keeps that block's lines.
+  Fixture flushed;
+  LargeListing(flushed, 1, 1500);
+  ManyMissing(flushed);
+  flushed.Create(std::string(kCreate) + "{Esc}");
+  EXPECT_EQ(flushed.drive.ReadFile("VALID1.REF"), FirstBlock(flushed.expected));
 }
 
 TEST(CreationRun, TheCreateMenuAndItsDisplayOfReferenceFiles) {
@@ -419,7 +426,7 @@ TEST(CreationRun, TheCreateMenuAndItsDisplayOfReferenceFiles) {
   EXPECT_EQ(menu.Attribute(8, 11), 0x00);
   EXPECT_EQ(menu.CursorRow(), 8);
   EXPECT_EQ(menu.CursorColumn(), 11);
-  EXPECT_EQ(result.screens[2].Row(0), menu.Row(0));  // q changes nothing
+  EXPECT_EQ(result.screens[2].Row(0), menu.Row(0));             // q changes nothing
   EXPECT_NE(result.screens[3].FindRow("SIGNATUREWARDEN"), -1);  // Esc: the main menu
 
   // D with no reference file: the message, then the Create menu again.

@@ -1,13 +1,14 @@
 // The line reader over real files: lines cut across window boundaries, the
 // end of the file at a window boundary, record mode with LF and CR inside
 // the signature, overlong lines, and the current directory after a refill.
+#include "listing/line_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "listing/line_reader.h"
 #include "listing_fixture.h"
 #include "machine/headless/scenario.h"
 
@@ -25,7 +26,8 @@ bool record_mode = false;
 std::string DeliveredLine() {
   bool record = record_mode && State.LineBuffer[1] != 'i';
   const uint8_t* start = State.LineBuffer + (record ? kRecordHead : 0);
-  const void* line_feed = std::memchr(start, '\n', sizeof State.LineBuffer - (start - State.LineBuffer));
+  const void* line_feed =
+      std::memchr(start, '\n', sizeof State.LineBuffer - (start - State.LineBuffer));
   if (line_feed == nullptr) return "<no LF>";
   size_t length = static_cast<const uint8_t*>(line_feed) - State.LineBuffer + 1;
   return std::string(reinterpret_cast<const char*>(State.LineBuffer), length);
@@ -102,9 +104,9 @@ TEST(LineReader, DeliversEveryWholeLineAcrossWindowsInBothModes) {
       {"a file of exactly 30000 bytes", exact, false},
       {"a file of exactly 60000 bytes", two_windows, false},
       {"last line without LF", "FIRST\r\nSECOND\r\nTAIL WITHOUT END", false},
-      {"lines longer than LineBuffer", "A" + std::string(300, 'b') + "\r\nSHORT\r\n" +
-                                           std::string(263, 'c') + "\n" + std::string(264, 'd') +
-                                           "\n",
+      {"lines longer than LineBuffer",
+       "A" + std::string(300, 'b') + "\r\nSHORT\r\n" + std::string(263, 'c') + "\n" +
+           std::string(264, 'd') + "\n",
        false},
       {"records with LF and CR in their signature", MakeLines(70000, 90, true, 11), true},
       {"a record cut by the end of the file", "AB" + std::string(20, '\n'), true},
@@ -121,7 +123,8 @@ TEST(LineReader, DeliversEveryWholeLineAcrossWindowsInBothModes) {
     EXPECT_EQ(result.exit_code, 0);
     std::vector<std::string> expected = ExpectedLines(c.bytes, c.record);
     ASSERT_EQ(delivered.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(delivered[i], expected[i]) << "line " << i;
+    for (size_t i = 0; i < expected.size(); ++i)
+      ASSERT_EQ(delivered[i], expected[i]) << "line " << i;
   }
 }
 

@@ -24,8 +24,8 @@ inline std::string FileLine(const std::string& name, const std::string& extensio
                             const std::string& size = "12,345",
                             const std::string& date = "03-15-96",
                             const std::string& time = "10:42a") {
-  std::string line = name + std::string(9 - name.size(), ' ') + extension +
-                     std::string(4 - extension.size(), ' ');
+  std::string line =
+      name + std::string(9 - name.size(), ' ') + extension + std::string(4 - extension.size(), ' ');
   line += std::string(13 - size.size(), ' ') + size + " " + date + "  " + time + "\r\n";
   return line;
 }

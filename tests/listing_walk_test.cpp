@@ -2,12 +2,13 @@
 // directory lines (plain, relative, rejected), skipped lines, file lines
 // with and without extension, missing files, the validation forms, and
 // listing paths that try to leave the drive.
+#include "listing/listing_walk.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "listing/listing_walk.h"
 #include "listing_fixture.h"
 #include "machine/headless/scenario.h"
 
@@ -89,12 +90,12 @@ TEST(ListingWalk, ClassifiesEachKindOfLine) {
       {"the root", DirLine("\\"), LineResult::DirectoryEntered, "\\", "", ""},
       {"a directory", DirLine("\\UTILS\\ARC"), LineResult::DirectoryEntered, "\\UTILS\\ARC", "",
        "UTILS\\ARC"},
-      {"another drive's letter in columns 13 and 14",
-       "Directory of D:\\UTILS\r\n", LineResult::DirectoryEntered, "\\UTILS", "", "UTILS"},
+      {"another drive's letter in columns 13 and 14", "Directory of D:\\UTILS\r\n",
+       LineResult::DirectoryEntered, "\\UTILS", "", "UTILS"},
       {"any line with i in column 1", "Lines of a list\\UTILS\r\n", LineResult::DirectoryEntered,
        "\\UTILS", "", "UTILS"},
-      {"a path without CR", "Directory of C:\\UTILS\n", LineResult::DirectoryEntered, "\\UTILS",
-       "", "UTILS"},
+      {"a path without CR", "Directory of C:\\UTILS\n", LineResult::DirectoryEntered, "\\UTILS", "",
+       "UTILS"},
       {"a listing path cannot leave the drive", DirLine("\\..\\..\\UTILS"),
        LineResult::DirectoryEntered, "\\..\\..\\UTILS", "", "UTILS"},
       {"upper-case I is no directory line", "DIRECTORY OF C:\\UTILS\r\n", LineResult::Skip},
@@ -117,12 +118,12 @@ TEST(ListingWalk, ClassifiesEachKindOfLine) {
       {"a line of two bytes", "X\n", LineResult::Skip},
       {"a missing file", FileLine("GONE", "TXT"), LineResult::Skip, "", "GONE.TXT", "", 0, 1,
        ValidateOff, false, false, "\"GONE.TXT\" Unfound \\"},
-      {"a missing file, not listed", FileLine("GONE", "TXT"), LineResult::Skip, "", "GONE.TXT",
-       "", 0, 1, ValidateOff, false, true},
+      {"a missing file, not listed", FileLine("GONE", "TXT"), LineResult::Skip, "", "GONE.TXT", "",
+       0, 1, ValidateOff, false, true},
       {"a record whose signature holds <", RecordWithAngle(), LineResult::FileSigned, "",
        "REPORT.TXT", "", 0, 0, ValidateDrive},
-      {"a missing directory in a narrow run", DirLine("\\NOPE"), LineResult::Skip, "\\NOPE", "",
-       "", 1, 0, ValidatePath, false, false, "Path:\\NOPE Unfound"},
+      {"a missing directory in a narrow run", DirLine("\\NOPE"), LineResult::Skip, "\\NOPE", "", "",
+       1, 0, ValidatePath, false, false, "Path:\\NOPE Unfound"},
       {"relative mode maps a subdirectory", DirLine("\\OLD\\SUB\\DEEP"),
        LineResult::DirectoryEntered, "\\NEW\\SUB\\DEEP", "", "NEW\\SUB\\DEEP", 0, 0, ValidatePath,
        true},
@@ -130,11 +131,11 @@ TEST(ListingWalk, ClassifiesEachKindOfLine) {
        "\\NEW", "", "NEW", 0, 0, ValidatePath, true},
       {"a path too long for CurrentPath", DirLine(OverlongPath()), LineResult::Skip,
        OverlongPath().substr(0, 199), "", "", 1, 0, ValidatePath},
-      {"a path naming a drive", "Directory of C:C:\\UTILS\r\n", LineResult::Skip, "C:\\UTILS",
-       "", "", 1, 0, ValidatePath},
-      {"an empty path", "Directory of C:\r\n", LineResult::Skip, "", "", "", 1, 0, ValidatePath},
-      {"a directory line ending before column 15", "Directory of\r\n", LineResult::Skip, "", "",
+      {"a path naming a drive", "Directory of C:C:\\UTILS\r\n", LineResult::Skip, "C:\\UTILS", "",
        "", 1, 0, ValidatePath},
+      {"an empty path", "Directory of C:\r\n", LineResult::Skip, "", "", "", 1, 0, ValidatePath},
+      {"a directory line ending before column 15", "Directory of\r\n", LineResult::Skip, "", "", "",
+       1, 0, ValidatePath},
       {"a folder beside the drive's is out of reach", DirLine("\\..\\OUTSIDE"), LineResult::Skip,
        "\\..\\OUTSIDE", "", "", 1, 0, ValidatePath},
   };

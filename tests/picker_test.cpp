@@ -66,8 +66,8 @@ TEST(Picker, TheWindowShowsTheNamesTheBarAndTheSidePanel) {
   EXPECT_EQ(window.Row(12).substr(20, 29), "Press  Enter to select a file");
   EXPECT_EQ(window.Attribute(12, 26), 0x0F);
   EXPECT_EQ(window.Row(14).substr(20, 11), "Esc  aborts");
-  EXPECT_EQ(window.Row(16).substr(20), "Highlighted file's date & time: 03-07-99  02:05:58P" +
-                                           std::string(9, ' '));
+  EXPECT_EQ(window.Row(16).substr(20),
+            "Highlighted file's date & time: 03-07-99  02:05:58P" + std::string(9, ' '));
   EXPECT_EQ(window.Attribute(16, 20), 0x0D);
   EXPECT_EQ(window.AttributeOf(16, 52, 15), 0x0F);
   EXPECT_EQ(window.AttributeOf(16, 67, 3), 0x02);
@@ -94,12 +94,15 @@ TEST(Picker, TheSidePanelShowsEachHighlightedFilesStamp) {
     drive.SetStamp(Numbered(i, 1), c.year, c.month, c.day, c.hour, c.minute, c.second);
   }
   // (Esc would re-enter the main loop, which a plain function lacks.)
-  drive.Keys("{Down}{Down}{Down}{Enter}");
+  // A file that cannot be opened shows the stamp read last.
+  drive.WriteFile("VALID4.REF", "");
+  drive.Fail(headless::Fault{headless::Service::OpenFile, 0, "VALID4.REF"});
+  drive.Keys("{Down}{Down}{Down}{Down}{Enter}");
   RunResult result = drive.Run(PickInWindow);
-  for (int i = 0; i < 4; ++i) {
-    SCOPED_TRACE(cases[i].shown);
-    EXPECT_EQ(result.screens[i].Row(16).substr(52, std::string(cases[i].shown).size()),
-              cases[i].shown);
+  for (int i = 0; i < 5; ++i) {
+    const char* shown = cases[i < 4 ? i : 3].shown;
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(result.screens[i].Row(16).substr(52, std::string(shown).size()), shown);
     EXPECT_EQ(result.screens[i].Attribute(i, 0), 0x70);
   }
 }
@@ -160,7 +163,7 @@ TEST(Picker, TwentyFourNamesFillTheWindowAndDownStopsAtTheLast) {
   EXPECT_EQ(chosen, "VALID24.REF");
 }
 
-const char* const kSortedNames[] = {"VALID-1.REF", "VALID.REF",   "VALID1.REF", "VALID10.REF",
+const char* const kSortedNames[] = {"VALID-1.REF", "VALID.REF",  "VALID1.REF", "VALID10.REF",
                                     "VALID1A.REF", "VALID2.REF", "VALIDA.REF"};
 
 TEST(Picker, NamesAreSortedByTheirBytesAndHiddenFilesLeftOut) {
