@@ -149,11 +149,10 @@ TEST(HostMachine, FindFirstWithAttributeZeroFindsPlainFilesOnly) {
   Reset();
   drive.Run(+[] {
     machine::FindData data;
-    std::string names;
+    // No local string: Exit leaves this frame without running destructors.
     for (bool more = machine::FindFirst("VALID*.REF", 0, &data); more;
          more = machine::FindNext(&data))
-      names += std::string(data.name) + " ";
-    found.text[0] = names;
+      found.text[0] += std::string(data.name) + " ";
     found.ok[0] = machine::FindFirst("\\NOWHERE\\*.*", 0, &data);
     found.ok[1] = machine::FindFirst("VALIDDIR.REF", machine::AttributeDirectory, &data);
     machine::Exit(0);
