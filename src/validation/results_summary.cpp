@@ -27,6 +27,9 @@ void WriteCounts() {
 
 void AwaitReportKey() {
   for (;;) {
+    // From the text cursor: a script before may have parked the hardware
+    // cursor below the screen, and the new lines start from it.
+    console::PlaceCursor(State.CursorRow, State.CursorColumn);
     WriteScript(SCREEN_SCRIPT(R"~([NL] [NL] [A=0F] "<<<<< Press space bar for report >>>>>")~"));
     for (;;) {
       console::Key key = console::ReadMenuKey();
