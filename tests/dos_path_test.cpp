@@ -1,8 +1,8 @@
 // The canonicaliser in front of every file service, the 8.3 rule and the
 // wildcard match of find first.
-#include <gtest/gtest.h>
-
 #include "machine/host/dos_path.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -73,12 +73,18 @@ TEST(DosPath, FindFirstMatching) {
     const char* name;
     bool match;
   } cases[] = {
-      {"VALID*.REF", "VALID1.REF", true},  {"VALID*.REF", "VALID.REF", true},
-      {"VALID*.REF", "VALID-1.REF", true}, {"VALID*.REF", "VALID1.RE", false},
-      {"VALID*.REF", "INVALID.REF", false}, {"VALID*.REF", "VALID1", false},
-      {"*.*", "ANY", true},                 {"*.*", "A.B", true},
-      {"*", "NOEXT", true},                 {"*", "A.TXT", false},
-      {"A?C", "ABC", true},                 {"A?C", "AC", false},
+      {"VALID*.REF", "VALID1.REF", true},
+      {"VALID*.REF", "VALID.REF", true},
+      {"VALID*.REF", "VALID-1.REF", true},
+      {"VALID*.REF", "VALID1.RE", false},
+      {"VALID*.REF", "INVALID.REF", false},
+      {"VALID*.REF", "VALID1", false},
+      {"*.*", "ANY", true},
+      {"*.*", "A.B", true},
+      {"*", "NOEXT", true},
+      {"*", "A.TXT", false},
+      {"A?C", "ABC", true},
+      {"A?C", "AC", false},
       {"A??", "A", true},  // "?" matches the padding
   };
   for (const Case& c : cases)

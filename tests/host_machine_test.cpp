@@ -149,10 +149,12 @@ TEST(HostMachine, FindFirstWithAttributeZeroFindsPlainFilesOnly) {
   Reset();
   drive.Run(+[] {
     machine::FindData data;
-    // No local string: Exit leaves this frame without running destructors.
+    // The program ends by a jump: it keeps no objects with destructors.
     for (bool more = machine::FindFirst("VALID*.REF", 0, &data); more;
-         more = machine::FindNext(&data))
-      found.text[0] += std::string(data.name) + " ";
+         more = machine::FindNext(&data)) {
+      found.text[0] += data.name;
+      found.text[0] += " ";
+    }
     found.ok[0] = machine::FindFirst("\\NOWHERE\\*.*", 0, &data);
     found.ok[1] = machine::FindFirst("VALIDDIR.REF", machine::AttributeDirectory, &data);
     machine::Exit(0);

@@ -109,9 +109,7 @@ void WriteScript(const uint8_t* script) {
 // control (EAh to EDh, FCh to FFh) is shown as its character, so no name can
 // move the cursor or change the attribute; 0Dh still starts a new line.
 void WriteCharacter(uint8_t character) {
-  bool control = character == ScriptNewLine || character == ScriptClear ||
-                 character == ScriptHome;
-  if (control) {
+  if (character == ScriptNewLine) {
     const uint8_t script[] = {character, ScriptStay, 0};
     WriteScript(script);
     return;

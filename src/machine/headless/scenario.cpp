@@ -104,6 +104,8 @@ class HeadlessConsole : public host::HostConsole {
 
   void Bell() override { ++result_->bells; }
 
+  void Working(const host::PcScreen&) override {}
+
   [[noreturn]] void Exit(uint8_t code, const host::PcScreen& screen) override {
     result_->exited = true;
     result_->exit_code = code;
@@ -225,6 +227,11 @@ Scenario& Scenario::FirstTick(uint16_t tick) {
   return *this;
 }
 
+Scenario& Scenario::UseAdapter(host::Adapter adapter) {
+  adapter_ = adapter;
+  return *this;
+}
+
 RunResult Scenario::Run(void (*program)()) {
   host::HostMachineConfig config;
   config.drive_roots[2] = root_;
@@ -233,6 +240,7 @@ RunResult Scenario::Run(void (*program)()) {
   config.start_drive = 2;
   config.start_directory = start_directory_;
   config.command_tail = command_tail_;
+  config.adapter = adapter_;
 
   RunResult result;
   std::vector<host::KeyStroke> keys = keys_;

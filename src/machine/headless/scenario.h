@@ -14,6 +14,7 @@
 
 #include "machine/headless/fault_plan.h"
 #include "machine/host/host_console.h"
+#include "machine/host/host_machine.h"
 #include "machine/host/pc_screen.h"
 
 namespace headless {
@@ -88,6 +89,7 @@ class Scenario {
   Scenario& Keys(const std::string& script);
   Scenario& Fail(const Fault& fault);
   Scenario& FirstTick(uint16_t tick);
+  Scenario& UseAdapter(host::Adapter adapter);
 
   // Runs `program` (SigwardMain or CmdmendMain) until it exits or runs out
   // of keys. A scenario can be run again; keys and faults are used up.
@@ -104,6 +106,7 @@ class Scenario {
   std::vector<host::KeyStroke> keys_;
   std::vector<Fault> faults_;
   uint16_t first_tick_ = 0;
+  host::Adapter adapter_ = host::Adapter::Vga;
   uint8_t current_drive_ = 2;
 };
 

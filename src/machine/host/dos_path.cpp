@@ -108,7 +108,7 @@ CanonicalPath Canonicalize(const char* input, uint8_t current_drive,
   }
   std::string path;
   for (const std::string& part : parts) path += "\\" + part;
-  if (path.empty()) path = "\\";
+  if (path.empty()) path.assign(1, '\\');  // not = "\\": GCC 12 warns falsely (-Wrestrict)
   if (path.size() > kMaxCanonicalPath) return result;
   result.ok = true;
   result.path = path;

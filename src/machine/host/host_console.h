@@ -22,6 +22,9 @@ class HostConsole {
   // program polls it in a pause.
   virtual uint32_t Ticks(const PcScreen& screen) = 0;
   virtual void Bell() = 0;
+  // The program works on without waiting (it opens and reads files): a
+  // display may show the screen now. Called often; a display throttles.
+  virtual void Working(const PcScreen& screen) = 0;
   // The program ends with `code`; `screen` is its last screen. Does not return.
   [[noreturn]] virtual void Exit(uint8_t code, const PcScreen& screen) = 0;
 };

@@ -98,10 +98,17 @@ uint8_t AttributeAtCursor() {
   return screen.cells[screen.cursor_row][screen.cursor_column].attribute;
 }
 
-// An active VGA: the reply changes BL, and the EGA-not-active bit is clear.
-uint8_t EgaInformation(uint8_t /*subfunction*/) { return 0x03; }
+// An EGA or VGA changes BL in its reply; an older adapter leaves it as it was.
+uint8_t EgaInformation(uint8_t subfunction) {
+  return ActiveState().config.adapter == Adapter::Vga ? 0x03 : subfunction;
+}
+
+// 0040:0087 with the EGA-not-active bit clear; 0040:0063 the CRT controller.
 uint8_t BiosDataByte(uint16_t offset) { return offset == 0x87 ? 0x60 : 0x00; }
-uint16_t BiosDataWord(uint16_t offset) { return offset == 0x63 ? 0x3D4 : 0x0000; }
+uint16_t BiosDataWord(uint16_t offset) {
+  if (offset != 0x63) return 0;
+  return ActiveState().config.adapter == Adapter::Monochrome ? 0x3B4 : 0x3D4;
+}
 
 void StoreVideoCell(uint16_t segment, uint16_t offset, uint16_t cell) {
   if (segment == kColourSegment && offset + 1u < kScreenBytes) {
@@ -132,6 +139,22 @@ void ReadKey(uint8_t* character, uint8_t* scan) {
   *scan = key.scan;
 }
 
+// The file services of host_files.cpp, shown on the display as the program
+// works through them.
+bool (*open_file_service)(const char*, machine::Handle*);
+bool (*read_file_service)(machine::Handle, machine::Block, uint32_t, uint16_t, uint16_t*);
+
+bool OpenFileWorking(const char* name, machine::Handle* handle) {
+  ActiveState().console->Working(ActiveScreen());
+  return open_file_service(name, handle);
+}
+
+bool ReadFileWorking(machine::Handle handle, machine::Block block, uint32_t offset,
+                     uint16_t count, uint16_t* done) {
+  ActiveState().console->Working(ActiveScreen());
+  return read_file_service(handle, block, offset, count, done);
+}
+
 uint16_t TimerTicks() {
   return static_cast<uint16_t>(ActiveState().console->Ticks(ActiveScreen()));
 }
@@ -143,7 +166,7 @@ HostMachine::HostMachine(const HostMachineConfig& config, HostConsole* console)
   state_->config = config;
   state_->console = console;
   state_->current_drive = config.start_drive;
-  for (auto& directory : state_->current_directories) directory = "\\";
+  for (auto& directory : state_->current_directories) directory.assign(1, '\\');
   state_->current_directories[config.start_drive] = config.start_directory;
   machine::Services& s = state_->services;
   s.shrink_memory = ShrinkMemory;
@@ -153,6 +176,10 @@ HostMachine::HostMachine(const HostMachineConfig& config, HostConsole* console)
   s.fill_block = FillBlock;
   s.exit = Exit;
   FillFileServices(&s);
+  open_file_service = s.open_file;
+  read_file_service = s.read_file;
+  s.open_file = OpenFileWorking;
+  s.read_file = ReadFileWorking;
   s.character_output = CharacterOutput;
   s.string_output = StringOutput;
   s.command_tail = CommandTail;

@@ -19,12 +19,16 @@
 
 namespace host {
 
+// The display adapter the BIOS reports: the host shows an active VGA; tests
+// also ask for the older ones.
+enum class Adapter : uint8_t { Vga, Monochrome, Cga };
+
 struct HostMachineConfig {
   std::array<std::string, 26> drive_roots;  // host folder of each drive; empty = unmapped
   uint8_t start_drive = 2;                  // C:
   std::string start_directory = "\\";       // canonical DOS path on the start drive
   std::string command_tail;                 // the text after the program name
-  uint16_t first_tick = 0;                  // the tick count at start (headless tests)
+  Adapter adapter = Adapter::Vga;
 };
 
 // DOS_DRIVE_A to DOS_DRIVE_Z map drives onto host folders; with none set,

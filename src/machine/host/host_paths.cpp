@@ -98,7 +98,7 @@ bool ConfigFromEnvironment(const std::vector<std::string>& arguments, HostMachin
                                   (root == "/" || cwd[root.size()] == '/'));
     if (inside && (best < 0 || root.size() > config->drive_roots[best].size())) best = drive;
   }
-  config->start_directory = "\\";
+  config->start_directory.assign(1, '\\');
   if (best < 0) {
     for (int drive = 0; drive < 26 && best < 0; ++drive)
       if (!config->drive_roots[drive].empty()) best = drive;

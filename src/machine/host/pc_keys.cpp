@@ -27,15 +27,15 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", {0x0D, 0x1C}}, {"Esc", {0x1B, 0x01}},   {"Backspace", {0x08, 0x0E}},
-    {"Tab", {0x09, 0x0F}},   {"Space", {0x20, 0x39}}, {"F1", {0x00, 0x3B}},
-    {"F2", {0x00, 0x3C}},    {"F3", {0x00, 0x3D}},    {"F4", {0x00, 0x3E}},
-    {"F5", {0x00, 0x3F}},    {"F6", {0x00, 0x40}},    {"F7", {0x00, 0x41}},
-    {"F8", {0x00, 0x42}},    {"F9", {0x00, 0x43}},    {"F10", {0x00, 0x44}},
-    {"Home", {0x00, 0x47}},  {"Up", {0x00, 0x48}},    {"PgUp", {0x00, 0x49}},
-    {"Left", {0x00, 0x4B}},  {"Right", {0x00, 0x4D}}, {"End", {0x00, 0x4F}},
-    {"Down", {0x00, 0x50}},  {"PgDn", {0x00, 0x51}},  {"Ins", {0x00, 0x52}},
-    {"Del", {0x00, 0x53}},
+    {"Enter", {0x0D, 0x1C}}, {"Esc", {0x1B, 0x01}},       {"Backspace", {0x08, 0x0E}},
+    {"Tab", {0x09, 0x0F}},   {"Space", {0x20, 0x39}},     {"F1", {0x00, 0x3B}},
+    {"F2", {0x00, 0x3C}},    {"F3", {0x00, 0x3D}},        {"F4", {0x00, 0x3E}},
+    {"F5", {0x00, 0x3F}},    {"F6", {0x00, 0x40}},        {"F7", {0x00, 0x41}},
+    {"F8", {0x00, 0x42}},    {"F9", {0x00, 0x43}},        {"F10", {0x00, 0x44}},
+    {"Home", {0x00, 0x47}},  {"Up", {0x00, 0x48}},        {"PgUp", {0x00, 0x49}},
+    {"Left", {0x00, 0x4B}},  {"Right", {0x00, 0x4D}},     {"End", {0x00, 0x4F}},
+    {"Down", {0x00, 0x50}},  {"PgDn", {0x00, 0x51}},      {"Ins", {0x00, 0x52}},
+    {"Del", {0x00, 0x53}},   {"Shift+Tab", {0x00, 0x0F}},
 };
 
 }  // namespace
@@ -49,14 +49,26 @@ KeyStroke KeyOfCharacter(uint8_t character) {
       return {0x09, 0x0F};
     case 0x1B:
       return {0x1B, 0x01};
-    case 0x08:
-      return {0x08, 0x0E};
     default:
       break;
   }
-  if (character >= 0x01 && character <= 0x1A)  // Ctrl+A to Ctrl+Z
-    return {character, kPrintableScan['A' + character - 1 - 0x20]};
+  if (character < 0x20)  // Ctrl+@ to Ctrl+_: the key of the character 40h above
+    return {character, kPrintableScan[character + 0x40 - 0x20]};
   return {character, 0};
+}
+
+bool KeyOfAlt(uint8_t character, KeyStroke* key) {
+  constexpr uint8_t kAltDigitScan = 0x78;  // Alt+1; Alt+2 to Alt+0, '-' and '=' follow
+  if (character >= 'a' && character <= 'z') character = character - 'a' + 'A';
+  if (character >= 'A' && character <= 'Z') {
+    *key = {0x00, kPrintableScan[character - 0x20]};
+    return true;
+  }
+  constexpr char kTopRow[] = "1234567890-=";
+  const char* place = character != 0 ? std::strchr(kTopRow, character) : nullptr;
+  if (place == nullptr) return false;
+  *key = {0x00, static_cast<uint8_t>(kAltDigitScan + (place - kTopRow))};
+  return true;
 }
 
 bool KeyOfName(const std::string& name, KeyStroke* key) {
