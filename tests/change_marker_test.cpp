@@ -1,5 +1,7 @@
 // The change marker: the file's date and time as text, and the plain or
 // blinking " Changed " chosen by comparing that text with the record's.
+#include "validation/change_marker.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "machine/headless/scenario.h"
 #include "machine/machine.h"
 #include "shell/program_state.h"
-#include "validation/change_marker.h"
 #include "validation_fixture.h"
 
 namespace {
@@ -69,17 +70,17 @@ void WriteMarkedLine() {
 
 TEST(MarkChange, BlinksWhenTheRecordsDateAndTimeAreTheFilesOwn) {
   const MarkerCase cases[] = {
-      {"05-31-94   6:22a", 1994, 5, 31, 6, 22, 40, true, 0x8C},   // seconds are not compared
-      {"05-31-94   6:22a", 1994, 5, 31, 6, 23, 0, true, 0x0C},    // a minute later
-      {"05-31-94   6:22a", 1994, 6, 1, 6, 22, 0, true, 0x0C},     // a day later
-      {"05-31-94  06:22a", 1994, 5, 31, 6, 22, 0, true, 0x0C},    // a leading zero never matches
-      {"31.05.1994 06:22", 1994, 5, 31, 6, 22, 0, true, 0x0C},    // no "-" in columns 25 to 44
-      {"01-01-00   0:15a", 2000, 1, 1, 0, 15, 0, true, 0x8C},     // midnight is hour 0
+      {"05-31-94   6:22a", 1994, 5, 31, 6, 22, 40, true, 0x8C},  // seconds are not compared
+      {"05-31-94   6:22a", 1994, 5, 31, 6, 23, 0, true, 0x0C},   // a minute later
+      {"05-31-94   6:22a", 1994, 6, 1, 6, 22, 0, true, 0x0C},    // a day later
+      {"05-31-94  06:22a", 1994, 5, 31, 6, 22, 0, true, 0x0C},   // a leading zero never matches
+      {"31.05.1994 06:22", 1994, 5, 31, 6, 22, 0, true, 0x0C},   // no "-" in columns 25 to 44
+      {"01-01-00   0:15a", 2000, 1, 1, 0, 15, 0, true, 0x8C},    // midnight is hour 0
       {"01-01-00  12:15a", 2000, 1, 1, 0, 15, 0, true, 0x0C},
-      {"07-04-99  12:30p", 1999, 7, 4, 12, 30, 0, true, 0x8C},    // noon
-      {"01-01-00   1:05a", 2100, 1, 1, 1, 5, 0, true, 0x0C},      // 2100 reads 100
-      {"05-31-94   6:22a", 1994, 5, 31, 6, 22, 0, false, 0x0C},   // stamp unreadable
-      {"05-31-94 6:22a junk", 1994, 5, 31, 6, 22, 0, true, 0x8C}, // after the time: not read
+      {"07-04-99  12:30p", 1999, 7, 4, 12, 30, 0, true, 0x8C},     // noon
+      {"01-01-00   1:05a", 2100, 1, 1, 1, 5, 0, true, 0x0C},       // 2100 reads 100
+      {"05-31-94   6:22a", 1994, 5, 31, 6, 22, 0, false, 0x0C},    // stamp unreadable
+      {"05-31-94 6:22a junk", 1994, 5, 31, 6, 22, 0, true, 0x8C},  // after the time: not read
   };
   for (const MarkerCase& c : cases) {
     headless::Scenario drive;

@@ -59,10 +59,10 @@ void MakeDrive(Scenario& drive) {
   drive.WriteFile("VALID1.REF", reference);
 }
 
-enum class Ending { Summary, PressAnyKey, FirstScreenAgain };
+enum class Ending { Summary, PressAnyKey, FirstScreenAgain, Menu };
 
 struct RunCase {
-  const char* keys;  // after the menu's "2B" or "3B"
+  const char* keys;               // after the menu's "2B" or "3B"
   std::vector<std::string> rows;  // from row 2 on
   Ending ending;
   int bells;
@@ -77,6 +77,10 @@ void ExpectRun(const char* run_keys, const RunCase& c) {
   const headless::Screen& screen = result.last;
   EXPECT_EQ(result.bells, c.bells);
   switch (c.ending) {
+    case Ending::Menu:
+      EXPECT_EQ(screen.Text(0), " Validate File/s in Current Drive") << screen.Dump();
+      EXPECT_EQ(validation_test::FirstScreenWith(result, "Results of the"), nullptr);
+      return;
     case Ending::FirstScreenAgain:
       EXPECT_EQ(screen.Text(0), kRunTwoTitle) << screen.Dump();
       return;
@@ -99,34 +103,51 @@ TEST(DirectoryTreeRun, EveryStateOfTheRecordLoop) {
         "\"X.TXT\" Changed \\DOS\\SUB", "\"Y.TXT\" Changed \\DOSX", "Path:\\OLD\\APP Unfound",
         "Path:\\OLD\\APP\\DATA Unfound", "Path:\\GONE Unfound", "\"T1.TXT\" Changed \\TREE",
         "Path:\\TREE\\MISS Unfound", "\"K.TXT\" Changed \\TREE\\KEEP"},
-       Ending::Summary, 0},
+       Ending::Summary,
+       0},
       // The root alone.
       {"\\{Enter}{Enter}", {"\"AUTOEXEC.BAT\" Changed \\"}, Ending::Summary, 0},
       // Lower case; \DOS alone, not \DOS\SUB nor \DOSX.
-      {"\\dos{Enter}{Enter}", {"\"EDIT.COM\" Changed \\DOS", "\"LOST.TXT\" Unfound \\DOS"},
-       Ending::Summary, 0},
+      {"\\dos{Enter}{Enter}",
+       {"\"EDIT.COM\" Changed \\DOS", "\"LOST.TXT\" Unfound \\DOS"},
+       Ending::Summary,
+       0},
       {"\\dos\\*{Enter}{Enter}",
        {"\"EDIT.COM\" Changed \\DOS", "\"LOST.TXT\" Unfound \\DOS", "\"X.TXT\" Changed \\DOS\\SUB"},
-       Ending::Summary, 0},
+       Ending::Summary,
+       0},
       // A missing directory inside the tree: listed, its files passed over.
       {"\\TREE\\*{Enter}{Enter}",
        {"\"T1.TXT\" Changed \\TREE", "Path:\\TREE\\MISS Unfound", "\"K.TXT\" Changed \\TREE\\KEEP"},
-       Ending::Summary, 0},
+       Ending::Summary,
+       0},
       // A "*" not after a "\": the bell, and the run starts again.
       {"\\DO*{Enter}", {}, Ending::FirstScreenAgain, 1},
       {"*{Enter}", {}, Ending::FirstScreenAgain, 1},
+      // Esc after the new start, and Esc at the path: no run, no summary.
+      {"\\DO*{Enter}{Esc}", {}, Ending::Menu, 1},
+      {"{Esc}", {}, Ending::Menu, 0},
+      {"\\DOS{Enter}{Esc}{Esc}", {}, Ending::Menu, 0},
       // A path the reference file lacks, and one the drive lacks.
       {"\\NOPE{Enter}{Enter}",
-       {"Path:\\NOPE", "you specified, unfound in \"VALID1.REF\"", ""}, Ending::PressAnyKey, 0},
+       {"Path:\\NOPE", "you specified, unfound in \"VALID1.REF\"", ""},
+       Ending::PressAnyKey,
+       0},
       {"\\GONE{Enter}{Enter}", {"Path:\\GONE Unfound"}, Ending::PressAnyKey, 0},
       // A trailing "\" matches nothing.
       {"\\DOS\\{Enter}{Enter}",
-       {"Path:\\DOS\\", "you specified, unfound in \"VALID1.REF\"", ""}, Ending::PressAnyKey, 0},
+       {"Path:\\DOS\\", "you specified, unfound in \"VALID1.REF\"", ""},
+       Ending::PressAnyKey,
+       0},
       // Relative: the reference file's \OLD\APP tree is now \NEW\APP.
       {"\\new\\app\\*{Enter}x\\OLD\\APP\\*{Enter}",
-       {"\"A.TXT\" Changed \\NEW\\APP", "\"B.TXT\" Changed \\NEW\\APP\\DATA"}, Ending::Summary, 0},
-      {"\\NEW\\APP{Enter}{Esc}\\OLD\\APP{Enter}", {"\"A.TXT\" Changed \\NEW\\APP"},
-       Ending::Summary, 0},
+       {"\"A.TXT\" Changed \\NEW\\APP", "\"B.TXT\" Changed \\NEW\\APP\\DATA"},
+       Ending::Summary,
+       0},
+      {"\\NEW\\APP{Enter}{Esc}\\OLD\\APP{Enter}",
+       {"\"A.TXT\" Changed \\NEW\\APP"},
+       Ending::Summary,
+       0},
       // One path a tree, the other not: the bell, the message, run 2 again.
       {"\\NEW\\*{Enter}x\\OLD{Enter}k", {}, Ending::FirstScreenAgain, 1},
       {"\\NEW\\*{Enter}x\\OL*{Enter}", {}, Ending::FirstScreenAgain, 1},
@@ -210,11 +231,13 @@ TEST(SingleFileRun, EveryVerdict) {
                  " PRESS ANY KEY"},
                 0);
   ExpectVerdict("\\NOPE{Enter}",
-                {"", "", "", "", "Path:\\NOPE", "unfound in \"VALID1.REF\"", "", " PRESS ANY KEY"}, 0);
+                {"", "", "", "", "Path:\\NOPE", "unfound in \"VALID1.REF\"", "", " PRESS ANY KEY"},
+                0);
   ExpectVerdict("\\GONE{Enter}", {"", "", "", "Path:\\GONE Unfound", "", " PRESS ANY KEY"}, 0);
   // The refused "*" stays in the path, which then matches nothing.
   ExpectVerdict("\\DO*{Enter}",
-                {"", "", "", "", "Path:\\DO*", "unfound in \"VALID1.REF\"", "", " PRESS ANY KEY"}, 1);
+                {"", "", "", "", "Path:\\DO*", "unfound in \"VALID1.REF\"", "", " PRESS ANY KEY"},
+                1);
 }
 
 TEST(SingleFileRun, AsksForTheNameOnlyOnceTheDirectoryIsEntered) {

@@ -43,8 +43,8 @@ inline std::string DirectoryLine(const std::string& path, char drive = 'C') {
 // A listing file line: name in columns 0 to 7, extension from 9, the size
 // ending in column 25, then a blank and the date and time text from 27,
 // as "05-31-94   6:22a".
-inline std::string ListingLine(const std::string& name, const std::string& extension,
-                               size_t size, const std::string& stamp = "05-31-94   6:22a") {
+inline std::string ListingLine(const std::string& name, const std::string& extension, size_t size,
+                               const std::string& stamp = "05-31-94   6:22a") {
   std::string line = name;
   line.resize(9, ' ');
   line += extension;

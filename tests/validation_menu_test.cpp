@@ -21,7 +21,8 @@ TEST(ValidationMenu, WithoutAnyReferenceFileThePickersMessageLeadsToTheMainMenu)
   Scenario drive;
   drive.Keys("Vk");
   RunResult result = drive.Run(SigwardMain);
-  EXPECT_EQ(result.Before(1).Text(12), "            There are no \"VALIDx.REF\" files in current directory");
+  EXPECT_EQ(result.Before(1).Text(12),
+            "            There are no \"VALIDx.REF\" files in current directory");
   EXPECT_EQ(FirstScreenWith(result, kMenuTitle), nullptr);
   EXPECT_EQ(result.last.FindRow("SIGNATUREWARDEN"), 1);
 }

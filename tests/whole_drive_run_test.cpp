@@ -64,7 +64,8 @@ void ExpectSummary(const headless::Screen& screen, const char* counts[4]) {
   EXPECT_EQ(screen.Text(10), std::string(" ") + counts[0] + " Read errors occurred.");
   EXPECT_EQ(screen.Text(12), std::string(" ") + counts[1] + " Missing file/s.");
   EXPECT_EQ(screen.Text(14), std::string(" ") + counts[2] + " Missing directories.");
-  EXPECT_EQ(screen.Text(16), std::string(" ") + counts[3] + " File/s that are not exactly the same.");
+  EXPECT_EQ(screen.Text(16),
+            std::string(" ") + counts[3] + " File/s that are not exactly the same.");
   EXPECT_EQ(screen.Attribute(10, 0), 0x03);
   EXPECT_EQ(screen.Attribute(10, 1), 0x0A);
   EXPECT_EQ(screen.AttributeOf(16, 1, 20), 0x0A);
@@ -200,6 +201,26 @@ TEST(ReportFile, HoldsThePagesAndTheSummaryAndTakesTheChosenNameAtTheEnd) {
   EXPECT_FALSE(drive.Exists("Z1Y2X3W4.TTT"));
   // The menu keeps the setting for the next run.
   EXPECT_EQ(result.last.Text(13), " 5* Create a report file (no pausing) YES");
+}
+
+// A relative report name means the directory current when it was given,
+// although the run has changed directories since; a report named like the
+// probe file keeps its name.
+TEST(ReportFile, RelativeNamesAndTheProbesOwnNameEndWhereTheyWereMeant) {
+  struct Case {
+    const char* typed;
+    const char* host_path;
+  } cases[] = {{"LOGS\\R.TXT", "LOGS/R.TXT"}, {"\\Z1Y2X3W4.TTT", "Z1Y2X3W4.TTT"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Scenario drive;
+    MakeExampleDrive(drive);
+    drive.MakeDirectory("LOGS");
+    drive.Keys(std::string("V{Enter}51") + c.typed + "{Enter}B k");
+    drive.Run(SigwardMain);
+    EXPECT_EQ(drive.ReadFile(c.host_path), ExampleReport());
+    EXPECT_FALSE(drive.Exists("DOCS/LOGS"));
+  }
 }
 
 TEST(ReportFile, FullPagesGoToTheReportWithoutAPrompt) {

@@ -23,8 +23,8 @@ void AppendRow(uint8_t row, bool blink_upper_case) {
   uint8_t length = 0;
   bool after_space = false;
   for (uint8_t column = 0; column < kColumns; ++column) {
-    uint16_t cell = machine::LoadVideoCell(
-        State.VideoSegment, static_cast<uint16_t>((row * kColumns + column) * 2));
+    uint16_t cell = machine::LoadVideoCell(State.VideoSegment,
+                                           static_cast<uint16_t>((row * kColumns + column) * 2));
     uint8_t character = static_cast<uint8_t>(cell);
     if (character == ' ' && after_space) break;
     after_space = character == ' ';
@@ -45,7 +45,8 @@ bool RowBeginsWithSpace(uint8_t row) {
 
 bool SameNameIgnoringCase(const char* a, const char* b) {
   for (; *a != 0 || *b != 0; ++a, ++b)
-    if (console::UpperCase(static_cast<uint8_t>(*a)) != console::UpperCase(static_cast<uint8_t>(*b)))
+    if (console::UpperCase(static_cast<uint8_t>(*a)) !=
+        console::UpperCase(static_cast<uint8_t>(*b)))
       return false;
   return true;
 }

@@ -20,7 +20,8 @@ void WriteCounts() {
   console::WriteDecimal16(State.Run.MissingDirCount);
   WriteScript(SCREEN_SCRIPT(R"~(" Missing directories." [NL] [NL] " " [STAY])~"));
   console::WriteDecimal16(State.Run.ChangedCount);
-  WriteScript(SCREEN_SCRIPT(R"~(" File/s that are not exactly the same." [NL] [NL] [A=07] [STAY])~"));
+  WriteScript(
+      SCREEN_SCRIPT(R"~(" File/s that are not exactly the same." [NL] [NL] [A=07] [STAY])~"));
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ void RunSingleFile() {
   switch (State.Run.FileRunState) {
     case FileFound:
       if (NothingFound())
-        WriteScript(SCREEN_SCRIPT(
-            R"~([A=0F] "  >>>>> File is exactly the same <<<<<" [NL] [NL] [STAY])~"));
+        WriteScript(
+            SCREEN_SCRIPT(R"~([A=0F] "  >>>>> File is exactly the same <<<<<" [NL] [NL] [STAY])~"));
       break;
     case FileSeekingPath:
       WriteScript(SCREEN_SCRIPT(R"~([A=0B] "Path:" [STAY])~"));

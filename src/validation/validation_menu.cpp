@@ -19,7 +19,8 @@ void DrawMenu() {
   WriteScript(SCREEN_SCRIPT(
       R"~([NL] [NL] [A=0F] " 5" [A=0B] "* Create a report file (no pausing) " [A=0F] "NO" [LEFT] [LEFT] [STAY])~"));
   if (State.ReportToFile) WriteScript(SCREEN_SCRIPT(R"~("YES" [STAY])~"));
-  WriteScript(SCREEN_SCRIPT(R"~([NL] [NL] [A=0F] " Esc" [A=0A] " aborts" [A=00] " " [LEFT] [STAY])~"));
+  WriteScript(
+      SCREEN_SCRIPT(R"~([NL] [NL] [A=0F] " Esc" [A=0A] " aborts" [A=00] " " [LEFT] [STAY])~"));
 }
 
 enum class MenuAction : uint8_t { Ignored, Redraw };
