@@ -104,8 +104,8 @@ void FillWindow() {
   State.WindowCount = 0;
   State.WindowPos = 0;
   console::Beep();
-  console::WriteScript(SCREEN_SCRIPT(
-      R"~([A=0C] [NL] [NL] "Error reading list/reference file, aborted " [STAY])~"));
+  console::WriteScript(
+      SCREEN_SCRIPT(R"~([A=0C] [NL] [NL] "Error reading list/reference file, aborted " [STAY])~"));
   console::PressAnyKey();
   ReenterMainLoop();
 }

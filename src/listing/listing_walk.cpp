@@ -16,7 +16,7 @@ namespace {
 constexpr uint16_t kLineCapacity = sizeof State.LineBuffer;
 constexpr uint16_t kPathCapacity = sizeof State.CurrentPath;
 constexpr uint16_t kPathColumn = 15;
-constexpr uint16_t kNameField = 8;       // columns 0 to 7
+constexpr uint16_t kNameField = 8;        // columns 0 to 7
 constexpr uint16_t kExtensionColumn = 9;  // columns 9 to 11
 constexpr uint16_t kFileFieldsEnd = 13;   // a file line's LF stands at 13 or later
 constexpr uint8_t kLineFeed = 0x0A;
@@ -66,7 +66,8 @@ bool BuildCurrentPath() {
            path[skipped] == State.InputLine[skipped])
       ++skipped;
   }
-  fits = fits && AppendToPath(&length, path + skipped, static_cast<uint16_t>(path_length - skipped));
+  fits =
+      fits && AppendToPath(&length, path + skipped, static_cast<uint16_t>(path_length - skipped));
   // A tree mapped onto the whole drive (an empty TreePrefix): its top
   // directory maps onto the root.
   if (State.Run.RelativeMode && length == 0) State.CurrentPath[length++] = '\\';

@@ -88,8 +88,7 @@ void FlushOutput() {
   State.OutputFill = 0;
   if (written) return;
   CloseOutput();
-  ReportOutputError(
-      SCREEN_SCRIPT(R"~([A=0C] [NL] [NL] "Error writing to file " [STAY])~"));
+  ReportOutputError(SCREEN_SCRIPT(R"~([A=0C] [NL] [NL] "Error writing to file " [STAY])~"));
 }
 
 void CloseOutput() {
@@ -125,8 +124,8 @@ void PromptReferenceName() {
     if (!machine::OpenFile(State.ReferenceName, &existing)) break;
     machine::CloseFile(existing);
     console::Beep();
-    console::WriteScript(SCREEN_SCRIPT(
-        R"~([NL] [NL] [A=0E] "File exists, replace it?" [A=0F] "  Y/N " [STAY])~"));
+    console::WriteScript(
+        SCREEN_SCRIPT(R"~([NL] [NL] [A=0E] "File exists, replace it?" [A=0F] "  Y/N " [STAY])~"));
     console::Key key;
     do {
       key = console::ReadMenuKey();

@@ -10,7 +10,7 @@ constexpr uint8_t kMark = 0x80;
 constexpr uint8_t kCarriageReturn = 0x0D;
 constexpr uint8_t kLineFeed = 0x0A;
 // Slots moved at a time when the sort makes room for one.
-constexpr uint16_t kSlotsPerMove = 16;
+constexpr uint16_t kSlotsPerMove = 8;  // 120 bytes of stack
 
 uint32_t OffsetOf(uint16_t slot) { return uint32_t{slot} * kSlotSize; }
 
@@ -42,8 +42,8 @@ int CompareSlots(const uint8_t* a, const uint8_t* b) {
 void MoveSlotsUp(uint16_t first, uint16_t last) {
   uint8_t bytes[kSlotsPerMove * kSlotSize];
   while (last > first) {
-    uint16_t count = last - first < kSlotsPerMove ? static_cast<uint16_t>(last - first)
-                                                 : kSlotsPerMove;
+    uint16_t count =
+        last - first < kSlotsPerMove ? static_cast<uint16_t>(last - first) : kSlotsPerMove;
     uint16_t from = static_cast<uint16_t>(last - count);
     uint16_t size = static_cast<uint16_t>(count * kSlotSize);
     machine::LoadBlock(State.ListBlock, OffsetOf(from), bytes, size);

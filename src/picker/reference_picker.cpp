@@ -96,8 +96,8 @@ void DrawSidePanel() {
   console::PlaceCursor(8, 20);
   console::WriteScript(SCREEN_SCRIPT(R"~([A=3F] " Select a reference file ")~"));
   console::PlaceCursor(10, 20);
-  console::WriteScript(SCREEN_SCRIPT(
-      R"~([A=0F] [18] [19] " PgUp PgDn " [A=03] "moves " [22] "select bar" [22])~"));
+  console::WriteScript(
+      SCREEN_SCRIPT(R"~([A=0F] [18] [19] " PgUp PgDn " [A=03] "moves " [22] "select bar" [22])~"));
   console::PlaceCursor(12, 20);
   console::WriteScript(
       SCREEN_SCRIPT(R"~([A=03] "Press " [A=0F] " Enter " [A=03] "to select a file")~"));
