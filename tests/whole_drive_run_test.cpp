@@ -276,6 +276,24 @@ TEST(ReportFile, SetupAsksAgainWithoutABackslashAndEscCancelsTheReport) {
   EXPECT_FALSE(drive.Exists("Z1Y2X3W4.TTT"));
 }
 
+TEST(ReportFile, AnOverlongNameIsRefusedAndACancelledSecondSetupLeavesNoReport) {
+  Scenario drive;
+  MakeExampleDrive(drive);
+  // 110 characters do not fit the report's name with its NUL.
+  drive.Keys("V{Enter}51\\" + std::string(109, 'A') + "{Enter}{Esc}{Esc}");
+  RunResult refused = drive.Run(SigwardMain);
+  EXPECT_EQ(refused.bells, 1);
+  EXPECT_EQ(refused.last.Text(13), " 5* Create a report file (no pausing) NO");
+
+  // The probe of the first setup is closed when the second is cancelled.
+  drive.Keys("V{Enter}51\\R1.TXT{Enter}x{Esc}B k");
+  RunResult result = drive.Run(SigwardMain);
+  EXPECT_EQ(FirstScreenWith(result, "Report file was created"), nullptr);
+  EXPECT_NE(FirstScreenWith(result, "Results of the Validation"), nullptr);
+  EXPECT_FALSE(drive.Exists("R1.TXT"));
+  EXPECT_EQ(drive.ReadFile("Z1Y2X3W4.TTT"), "");
+}
+
 TEST(ReportFile, AProbeFileThatCannotBeCreatedStopsTheRunBeforeItStarts) {
   Scenario drive;
   MakeExampleDrive(drive);

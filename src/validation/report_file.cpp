@@ -71,6 +71,11 @@ bool BuildReportNames() {
 
 void SetUpReport() {
   if (!State.ReportToFile) return;
+  // The first step again after a key on the run's screen: the probe file
+  // made then is closed first, so that a cancelled setup leaves no report
+  // in progress.
+  CloseOutput();
+  State.Run.ReportStarted = false;
   for (;;) {
     console::WriteScript(SCREEN_SCRIPT(
         R"~([A=07] [CLS] [A=70] " Report to a File Setup " [A=0E] " Include path (Esc cancels report file)" [NL] [NL] [A=0B] [A=0B] "Path\Filename > " [A=0F] [STAY])~"));
@@ -83,10 +88,6 @@ void SetUpReport() {
     if (BuildReportNames()) break;
     console::Beep();
   }
-  // The first step again after a key on the run's screen: the probe file
-  // made then is closed before it is made anew.
-  CloseOutput();
-  State.Run.ReportStarted = false;
   // A relative report name is resolved against this directory; the run
   // changes directories, so the end of the report returns here first.
   State.ReportDirectory[0] = '\\';
