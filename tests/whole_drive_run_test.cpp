@@ -332,6 +332,22 @@ TEST(ReportFile, AFailedWriteLeavesTheOldReportAndTheSummaryDoesNotTouchTheProbe
   EXPECT_EQ(result.faults_triggered, 1);
 }
 
+TEST(ReportFile, AFailedLastWriteShowsTheSummaryAgainWithoutRenaming) {
+  Scenario drive;
+  MakeExampleDrive(drive);
+  drive.Fail({headless::Service::WriteFile, 1, "Z1Y2X3W4.TTT"});
+  drive.Keys("V{Enter}51\\REPORT.TXT{Enter}B k k");
+  RunResult result = drive.Run(SigwardMain);
+  int error = validation_test::IndexOfScreenWith(result, "Error writing to file");
+  ASSERT_GE(error, 0);
+  int again = validation_test::IndexOfScreenWith(result, "Report file was not created", error);
+  ASSERT_GE(again, 0);
+  EXPECT_EQ(result.Before(again).Text(16), " 2 File/s that are not exactly the same.");
+  EXPECT_EQ(FirstScreenWith(result, "Report file was created"), nullptr);
+  EXPECT_EQ(drive.ReadFile("REPORT.TXT"), "an older report");
+  EXPECT_EQ(drive.ReadFile("Z1Y2X3W4.TTT"), "");
+}
+
 TEST(WholeDriveRun, AMissingReferenceFileEndsInTheSummaryOfNothing) {
   Scenario drive;
   MakeDrive(drive);
