@@ -137,6 +137,21 @@ TEST(CreationRun, WritesTheListingsExistingEntriesByteForByte) {
   EXPECT_EQ(result.open_handles, 0);
 }
 
+TEST(CreationRun, AListingOfMissingDirectoriesGivesAnEmptyStampedFile) {
+  Fixture f;
+  f.Dropped(" Volume in drive C is WORK\r\n");
+  for (const char* name : {"\\A", "\\B", "\\C"}) {
+    f.Dropped(DirLine(name));
+    f.Dropped(FileLine("X", "TXT"));
+  }
+  RunResult result = f.Create();
+  EXPECT_TRUE(f.drive.Exists("VALID1.REF"));
+  EXPECT_EQ(f.drive.ReadFile("VALID1.REF"), "");
+  EXPECT_EQ(ModifiedTime(f.drive, "VALID1.REF"), ModifiedTime(f.drive, "DIR_FILS.LST"));
+  EXPECT_NE(result.last.FindRow("SIGNATUREWARDEN"), -1) << result.last.Dump();
+  EXPECT_EQ(result.open_handles, 0);
+}
+
 std::vector<std::string> records_read;
 
 TEST(CreationRun, RecordModeReadsTheReferenceFileBackLineByLine) {
@@ -214,9 +229,9 @@ TEST(CreationRun, ListsAndCountsMissingEntriesAndReadErrors) {
   f.drive.WriteFile("BAD.TXT", "unreadable");
   f.Dropped(FileLine("BAD", "TXT"));
   f.Dropped(FileLine("GONE1", "TXT"));
-  f.Dropped(DirLine("\\NONE1"));
-  f.Dropped(FileLine("A", "TXT"));
+  f.Dropped(DirLine("\\NONE1"));  // two directory lines in a row
   f.Dropped(DirLine("\\NONE2"));
+  f.Dropped(FileLine("A", "TXT"));  // in NONE2: neither signed nor counted
   f.Kept(DirLine("\\"));
   f.Dropped(FileLine("GONE2", ""));
   f.Dropped(std::string(30000 - f.listing.size() - 2, ' ') + "\r\n");

@@ -134,6 +134,8 @@ TEST(ListingWalk, ClassifiesEachKindOfLine) {
       {"a path naming a drive", "Directory of C:C:\\UTILS\r\n", LineResult::Skip, "C:\\UTILS", "",
        "", 1, 0, ValidatePath},
       {"an empty path", "Directory of C:\r\n", LineResult::Skip, "", "", "", 1, 0, ValidatePath},
+      {"an empty path in relative mode", "Directory of C:\r\n", LineResult::Skip, "\\NEW", "", "",
+       1, 0, ValidatePath, true},
       {"a directory line ending before column 15", "Directory of\r\n", LineResult::Skip, "", "", "",
        1, 0, ValidatePath},
       {"a folder beside the drive's is out of reach", DirLine("\\..\\OUTSIDE"), LineResult::Skip,

@@ -10,7 +10,6 @@
 #include "listing/reference_writer.h"
 #include "picker/reference_picker.h"
 #include "shell/program_state.h"
-#include "shell/recovery.h"
 #include "validation/paging.h"
 
 namespace {

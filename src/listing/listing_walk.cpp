@@ -75,22 +75,23 @@ bool BuildCurrentPath() {
 
   bool names_drive = false;
   for (uint16_t i = 0; i < path_length; ++i) names_drive = names_drive || path[i] == ':';
-  return fits && length > 0 && !names_drive;
+  return fits && path_length > 0 && !names_drive;
 }
 
-// TargetName from the file line; false when the line is rejected.
+// TargetName from the file line; false, with TargetName left alone, when
+// the line is rejected.
 bool BuildTargetName() {
   if (LineEnd() < kFileFieldsEnd) return false;
   const uint8_t* line = State.LineBuffer;
   uint16_t name_end = 0;
   while (name_end < kNameField && line[name_end] != ' ') ++name_end;
   if (line[name_end] != ' ') return false;  // column 8 holds no space either
+  uint16_t extension_end = kExtensionColumn;
+  while (extension_end < kFileFieldsEnd - 1 && line[extension_end] != ' ') ++extension_end;
+  if (line[extension_end] != ' ') return false;  // nor column 12
   uint16_t length = 0;
   for (uint16_t i = 0; i < name_end; ++i) State.TargetName[length++] = static_cast<char>(line[i]);
-  if (line[kExtensionColumn] != ' ') {
-    uint16_t extension_end = kExtensionColumn;
-    while (extension_end < kFileFieldsEnd - 1 && line[extension_end] != ' ') ++extension_end;
-    if (line[extension_end] != ' ') return false;
+  if (extension_end > kExtensionColumn) {
     State.TargetName[length++] = '.';
     for (uint16_t i = kExtensionColumn; i < extension_end; ++i)
       State.TargetName[length++] = static_cast<char>(line[i]);
