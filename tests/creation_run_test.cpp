@@ -144,7 +144,7 @@ TEST(CreationRun, AListingOfMissingDirectoriesGivesAnEmptyStampedFile) {
     f.Dropped(DirLine(name));
     f.Dropped(FileLine("X", "TXT"));
   }
-  RunResult result = f.Create();
+  RunResult result = f.Create(std::string(kCreate) + kThroughSummary);
   EXPECT_TRUE(f.drive.Exists("VALID1.REF"));
   EXPECT_EQ(f.drive.ReadFile("VALID1.REF"), "");
   EXPECT_EQ(ModifiedTime(f.drive, "VALID1.REF"), ModifiedTime(f.drive, "DIR_FILS.LST"));
