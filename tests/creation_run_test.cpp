@@ -25,6 +25,8 @@ using headless::Scenario;
 using headless::Service;
 
 constexpr char kCreate[] = "CB1{Enter}";  // C, Begin, the name VALID1
+// The results summary's space bar and its PRESS ANY KEY.
+constexpr char kThroughSummary[] = " k";
 
 time_t ModifiedTime(const Scenario& drive, const std::string& path) {
   struct stat info;
@@ -68,7 +70,7 @@ TEST(CreationRun, TurnsAFileLineIntoItsRecord) {
   std::string line = FileLine("REPORT", "TXT");
   ASSERT_EQ(line.size(), 45u);
   f.listing = DirLine("\\") + line;
-  RunResult result = f.Create();
+  RunResult result = f.Create(std::string(kCreate) + kThroughSummary);
   std::string reference = f.drive.ReadFile("VALID1.REF");
   std::string record =
       line.substr(0, 13) + std::string("\x26\x01\x24\x01\x03\0\0\0\0\0", 10) + line.substr(23);
@@ -128,7 +130,7 @@ void MixedListing(Fixture& f) {
 TEST(CreationRun, WritesTheListingsExistingEntriesByteForByte) {
   Fixture f;
   MixedListing(f);
-  RunResult result = f.Create();
+  RunResult result = f.Create(std::string(kCreate) + kThroughSummary);
   std::string reference = f.drive.ReadFile("VALID1.REF");
   EXPECT_EQ(reference, f.expected);
   EXPECT_EQ(ModifiedTime(f.drive, "VALID1.REF"), ModifiedTime(f.drive, "DIR_FILS.LST"));
@@ -142,7 +144,7 @@ TEST(CreationRun, AListingOfMissingDirectoriesGivesAnEmptyStampedFile) {
     f.Dropped(DirLine(name));
     f.Dropped(FileLine("X", "TXT"));
   }
-  RunResult result = f.Create();
+  RunResult result = f.Create(std::string(kCreate) + kThroughSummary);
   EXPECT_TRUE(f.drive.Exists("VALID1.REF"));
   EXPECT_EQ(f.drive.ReadFile("VALID1.REF"), "");
   EXPECT_EQ(ModifiedTime(f.drive, "VALID1.REF"), ModifiedTime(f.drive, "DIR_FILS.LST"));
@@ -282,8 +284,8 @@ TEST(CreationRun, AFailedWriteKeepsTheEarlierWrites) {
   Fixture f;
   LargeListing(f, 2, 1500);
   f.drive.Fail(Fault{Service::WriteFile, 2, "VALID1.REF"});
-  RunResult result = f.Create(std::string(kCreate) + " ");
-  ASSERT_EQ(result.screens.size(), 6u);
+  RunResult result = f.Create(std::string(kCreate) + " " + kThroughSummary);
+  ASSERT_EQ(result.screens.size(), 8u);
   const headless::Screen& error = result.screens[4];
   int row = error.FindRow("Error writing to file  PRESS ANY KEY");
   ASSERT_NE(row, -1) << error.Dump();
@@ -378,7 +380,7 @@ TEST(CreationRun, TheNamePromptBuildsTheNameAndAsksBeforeReplacing) {
             "Enter a number (only) (NO extension) for the reference file > VALID");
 
   // Y replaces it.
-  f.Create("CB1{Enter}Y");
+  f.Create(std::string("CB1{Enter}Y") + kThroughSummary);
   EXPECT_EQ(f.drive.ReadFile("VALID1.REF"), f.expected);
   EXPECT_EQ(ModifiedTime(f.drive, "VALID1.REF"), ModifiedTime(f.drive, "DIR_FILS.LST"));
 }

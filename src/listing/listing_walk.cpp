@@ -68,6 +68,9 @@ bool BuildCurrentPath() {
   }
   fits =
       fits && AppendToPath(&length, path + skipped, static_cast<uint16_t>(path_length - skipped));
+  // A tree mapped onto the whole drive (an empty TreePrefix): its top
+  // directory maps onto the root.
+  if (State.Run.RelativeMode && length == 0) State.CurrentPath[length++] = '\\';
   State.CurrentPath[length] = 0;
 
   bool names_drive = false;
