@@ -113,8 +113,9 @@ uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
   uint8_t attributes = 0;
   if (S_ISDIR(info.st_mode)) attributes |= machine::AttributeDirectory;
   else attributes |= machine::AttributeArchive;
-  if (access(host_path.c_str(), W_OK) != 0 && (info.st_mode & S_IWUSR) == 0)
-    attributes |= machine::AttributeReadOnly;
+  // Read-only is the owner's write bit, as DOS keeps it per file, whoever
+  // runs the program (root may write anything).
+  if ((info.st_mode & S_IWUSR) == 0) attributes |= machine::AttributeReadOnly;
   attributes |= KeptDosAttributes(host_path) &
                 (machine::AttributeReadOnly | machine::AttributeHidden | machine::AttributeSystem);
   return attributes;
@@ -131,6 +132,9 @@ bool OpenFile(const char* name, Handle* handle) {
 bool CreateFile(const char* name, Handle* handle) {
   std::string host_path = ActiveState().ResolveForCreate(ActiveState().Canonical(name));
   if (host_path.empty() || IsDirectory(host_path)) return false;
+  // DOS refuses to empty a read-only file.
+  struct stat info;
+  if (stat(host_path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) return false;
   int fd = open(host_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   return TakeHandle(fd, host_path, handle);
