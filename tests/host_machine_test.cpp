@@ -113,6 +113,62 @@ TEST(HostMachine, CreateTruncatesRenameRefusesAnExistingTarget) {
   EXPECT_FALSE(drive.Exists("OLD.TXT"));
 }
 
+// DOS refuses to delete a read-only file. The owner's write bit decides,
+// also for root, whom access() would let write anything.
+TEST(HostMachine, DeleteRefusesAReadOnlyFile) {
+  Scenario drive;
+  drive.WriteFile("LOCKED.TXT", "locked");
+  drive.WriteFile("OPEN.TXT", "open");
+  chmod(drive.HostPath("LOCKED.TXT").c_str(), 0444);
+  Reset();
+  drive.Run(+[] {
+    found.ok[0] = machine::DeleteFile("LOCKED.TXT");
+    found.ok[1] = machine::DeleteFile("OPEN.TXT");
+    machine::Exit(0);
+  });
+  EXPECT_FALSE(found.ok[0]);
+  EXPECT_TRUE(found.ok[1]);
+  EXPECT_EQ(drive.ReadFile("LOCKED.TXT"), "locked");
+  EXPECT_FALSE(drive.Exists("OPEN.TXT"));
+}
+
+TEST(HostMachine, SeekMovesTheFilePointerFromEachOrigin) {
+  Scenario drive;
+  drive.WriteFile("DATA.BIN", "0123456789");
+  Reset();
+  drive.Run(+[] {
+    machine::Handle handle;
+    machine::OpenFile("DATA.BIN", &handle);
+    uint32_t position = 99;
+    found.ok[0] = machine::SeekFile(handle, 2, 0, &position);
+    found.words[0] = static_cast<uint16_t>(position);
+    found.ok[1] = machine::SeekFile(handle, 0, 3, &position);
+    found.ok[2] = machine::SeekFile(handle, 1, 4, &position);
+    found.words[1] = static_cast<uint16_t>(position);
+    found.ok[3] = machine::SeekFile(handle, 2, -2, &position);
+    found.words[2] = static_cast<uint16_t>(position);
+    machine::Block block;
+    machine::AllocateBlock(1, &block);
+    uint16_t done = 0;
+    machine::ReadFile(handle, block, 0, 16, &done);
+    found.text[0] = std::string(done, ' ');
+    machine::LoadBlock(block, 0, found.text[0].data(), done);
+    found.ok[4] = machine::SeekFile(handle, 0, -1, &position);  // before the start
+    found.ok[5] = machine::SeekFile(handle, 3, 0, &position);   // no such origin
+    machine::CloseFile(handle);
+    found.ok[6] = machine::SeekFile(handle, 0, 0, &position);  // a closed handle
+    machine::Exit(0);
+  });
+  EXPECT_TRUE(found.ok[0] && found.ok[1] && found.ok[2] && found.ok[3]);
+  EXPECT_EQ(found.words[0], 10);
+  EXPECT_EQ(found.words[1], 7);
+  EXPECT_EQ(found.words[2], 8);
+  EXPECT_EQ(found.text[0], "89");
+  EXPECT_FALSE(found.ok[4]);
+  EXPECT_FALSE(found.ok[5]);
+  EXPECT_FALSE(found.ok[6]);
+}
+
 TEST(HostMachine, FileStampsAreDosWordsInLocalTime) {
   Scenario drive;
   drive.WriteFile("A.TXT", "a");

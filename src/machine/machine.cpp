@@ -38,6 +38,9 @@ bool ReadFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint1
 bool WriteFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done) {
   return installed->write_file(handle, block, offset, count, done);
 }
+bool SeekFile(Handle handle, uint8_t origin, int32_t offset, uint32_t* position) {
+  return installed->seek_file(handle, origin, offset, position);
+}
 bool CloseFile(Handle handle) { return installed->close_file(handle); }
 bool DeleteFile(const char* name) { return installed->delete_file(name); }
 bool RenameFile(const char* from, const char* to) { return installed->rename_file(from, to); }

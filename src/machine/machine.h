@@ -68,6 +68,11 @@ struct Services {
   bool (*read_file)(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done);
   bool (*write_file)(Handle handle, Block block, uint32_t offset, uint16_t count,
                      uint16_t* done);
+  // DOS 42h: moves the file pointer by `offset` from the start (origin 0),
+  // the current position (1) or the end (2); `position` receives the new
+  // position from the start. Fails for another origin or a position before
+  // the start.
+  bool (*seek_file)(Handle handle, uint8_t origin, int32_t offset, uint32_t* position);
   bool (*close_file)(Handle handle);
   bool (*delete_file)(const char* name);
   bool (*rename_file)(const char* from, const char* to);
@@ -133,6 +138,7 @@ bool OpenFile(const char* name, Handle* handle);
 bool CreateFile(const char* name, Handle* handle);
 bool ReadFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done);
 bool WriteFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done);
+bool SeekFile(Handle handle, uint8_t origin, int32_t offset, uint32_t* position);
 bool CloseFile(Handle handle);
 bool DeleteFile(const char* name);
 bool RenameFile(const char* from, const char* to);

@@ -62,6 +62,11 @@ bool WriteFile(machine::Handle handle, machine::Block block, uint32_t offset, ui
   return Inner().write_file(handle, block, offset, count, done);
 }
 
+bool SeekFile(machine::Handle handle, uint8_t origin, int32_t offset, uint32_t* position) {
+  if (Plan().Decide(Service::SeekFile, Plan().NameOfHandle(handle)).fail) return false;
+  return Inner().seek_file(handle, origin, offset, position);
+}
+
 bool CloseFile(machine::Handle handle) {
   if (Plan().Decide(Service::CloseFile, Plan().NameOfHandle(handle)).fail) return false;
   return Inner().close_file(handle);
@@ -112,6 +117,7 @@ FaultPlan::FaultPlan(const machine::Services* inner, std::vector<Fault> faults)
   services_.create_file = CreateFile;
   services_.read_file = ReadFile;
   services_.write_file = WriteFile;
+  services_.seek_file = SeekFile;
   services_.close_file = CloseFile;
   services_.delete_file = DeleteFile;
   services_.rename_file = RenameFile;

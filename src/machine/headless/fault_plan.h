@@ -26,6 +26,7 @@ enum class Service : uint8_t {
   FindFirst,
   FindNext,
   ChangeDirectory,
+  SeekFile,
 };
 
 struct Fault {

@@ -177,6 +177,17 @@ bool WriteFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint
   return true;
 }
 
+bool SeekFile(Handle handle, uint8_t origin, int32_t offset, uint32_t* position) {
+  OpenFileEntry* entry = EntryOf(handle);
+  if (entry == nullptr || origin > 2) return false;
+  static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  off_t moved = lseek(entry->fd, offset, kWhence[origin]);
+  // DOS positions are 32 bits wide.
+  if (moved < 0 || moved > off_t{0xFFFFFFFF}) return false;
+  *position = static_cast<uint32_t>(moved);
+  return true;
+}
+
 bool CloseFile(Handle handle) {
   OpenFileEntry* entry = EntryOf(handle);
   if (entry == nullptr) return false;
@@ -188,6 +199,10 @@ bool CloseFile(Handle handle) {
 bool DeleteFile(const char* name) {
   std::string host_path = ActiveState().ResolveExisting(ActiveState().Canonical(name));
   if (host_path.empty() || !IsRegularFile(host_path)) return false;
+  // DOS refuses to delete a read-only file. The owner's write bit decides,
+  // not access(), which grants everything to root.
+  struct stat info;
+  if (stat(host_path.c_str(), &info) != 0 || (info.st_mode & S_IWUSR) == 0) return false;
   return unlink(host_path.c_str()) == 0;
 }
 
@@ -296,6 +311,7 @@ void FillFileServices(machine::Services* services) {
   services->create_file = CreateFile;
   services->read_file = ReadFile;
   services->write_file = WriteFile;
+  services->seek_file = SeekFile;
   services->close_file = CloseFile;
   services->delete_file = DeleteFile;
   services->rename_file = RenameFile;
