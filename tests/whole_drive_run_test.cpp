@@ -185,7 +185,8 @@ TEST(ReportFile, HoldsThePagesAndTheSummaryAndTakesTheChosenNameAtTheEnd) {
   EXPECT_EQ(drive.ReadFile("REPORT.TXT"), "an older report");
   EXPECT_TRUE(drive.Exists("Z1Y2X3W4.TTT"));
 
-  drive.Keys("V{Enter}51\\REPORT.TXT{Enter}B k");
+  // Esc at the space-bar prompt does not capture the last page again.
+  drive.Keys("V{Enter}51\\REPORT.TXT{Enter}B{Esc} k");
   RunResult result = drive.Run(SigwardMain);
   const headless::Screen& prompt = *FirstScreenWith(result, "Report to a File Setup");
   EXPECT_EQ(prompt.Text(0), " Report to a File Setup  Include path (Esc cancels report file)");
