@@ -6,14 +6,12 @@
 #include "console/keyboard.h"
 #include "console/writer.h"
 #include "machine/machine.h"
+#include "listing/line_buffer.h"
 #include "shell/program_state.h"
 #include "shell/recovery.h"
 
 namespace {
 
-constexpr uint16_t kLineCapacity = sizeof State.LineBuffer;
-constexpr uint8_t kLineFeed = 0x0A;
-constexpr uint8_t kCarriageReturn = 0x0D;
 // Bytes are taken from the window in pieces of this size.
 constexpr uint16_t kPiece = 64;
 

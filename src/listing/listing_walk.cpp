@@ -7,27 +7,18 @@
 #include "listing/reference_writer.h"
 #include "listing/signature.h"
 #include "machine/machine.h"
+#include "listing/line_buffer.h"
 #include "shell/program_state.h"
 #include "shell/recovery.h"
 #include "validation/paging.h"
 
 namespace {
 
-constexpr uint16_t kLineCapacity = sizeof State.LineBuffer;
 constexpr uint16_t kPathCapacity = sizeof State.CurrentPath;
 constexpr uint16_t kPathColumn = 15;
 constexpr uint16_t kNameField = 8;        // columns 0 to 7
 constexpr uint16_t kExtensionColumn = 9;  // columns 9 to 11
 constexpr uint16_t kFileFieldsEnd = 13;   // a file line's LF stands at 13 or later
-constexpr uint8_t kLineFeed = 0x0A;
-constexpr uint8_t kCarriageReturn = 0x0D;
-
-// The column of the first LF at or after `from`; the buffer's size if none.
-uint16_t LineFeedFrom(uint16_t from) {
-  for (uint16_t column = from; column < kLineCapacity; ++column)
-    if (State.LineBuffer[column] == kLineFeed) return column;
-  return kLineCapacity;
-}
 
 // Where the line ends: a record (a file line read back in record mode during
 // validation) at its first LF from column 40, any other line at its first LF.

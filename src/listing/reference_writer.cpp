@@ -6,23 +6,15 @@
 #include "console/writer.h"
 #include "listing/line_reader.h"
 #include "machine/machine.h"
+#include "listing/line_buffer.h"
 #include "shell/program_state.h"
 #include "shell/recovery.h"
 
 namespace {
 
-constexpr uint16_t kLineCapacity = sizeof State.LineBuffer;
 constexpr uint16_t kSignatureColumn = 13;
-constexpr uint8_t kLineFeed = 0x0A;
-constexpr uint8_t kCarriageReturn = 0x0D;
 // A reference name holds at most this many characters before ".REF".
 constexpr uint16_t kReferenceStem = 8;
-
-uint16_t LineFeedFrom(uint16_t from) {
-  for (uint16_t column = from; column < kLineCapacity; ++column)
-    if (State.LineBuffer[column] == kLineFeed) return column;
-  return kLineCapacity;
-}
 
 void StoreWord(uint16_t column, uint16_t word) {
   State.LineBuffer[column] = static_cast<uint8_t>(word);
