@@ -32,7 +32,7 @@ uint32_t KeyService(uint32_t peek);
 namespace {
 
 constexpr uint16_t kMaxKeys = 256;
-constexpr uint16_t kMaxScreens = 40;
+constexpr uint16_t kMaxScreens = 24;  // 96 KB: SIGWARD needs about 240 KB of its own
 constexpr uint16_t kRecordBytes = 4096;
 constexpr uint16_t kScreenBytes = 4000;
 constexpr uint8_t kRanOutCode = 255;
