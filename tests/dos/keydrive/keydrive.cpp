@@ -103,7 +103,7 @@ void WriteResults(uint8_t exit_code, uint8_t how) {
 
   static char text[160];
   char* out = text;
-  out = AppendText(out, ran_out ? "ended at a key wait\r\n" : "exited\r\n");
+  out = AppendText(out, ran_out ? "outcome ended at a key wait\r\n" : "outcome exited\r\n");
   out = AppendText(out, "exit ");
   out = AppendNumber(out, exit_code);
   out = AppendText(out, "\r\ntermination ");
