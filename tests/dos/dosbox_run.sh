@@ -190,3 +190,21 @@ dos_finish() {
   fi
   echo "all checks passed"
 }
+
+# dos_expect_stack WHAT PROGRAM.elf: the deepest stack of the run (KEYDRIVE's
+# "stack low", at the key waits) used at most half the program's stack.
+dos_expect_stack() {
+  local what=$1 elf=$2
+  if [[ ! -f "$elf" ]]; then
+    echo "skip $what: no $elf"
+    return
+  fi
+  local top bottom low used size
+  top=$((16#$(nm "$elf" | awk '$3 == "__stack_top" { print $1 }')))
+  bottom=$((16#$(nm "$elf" | awk '$3 == "__stack_bottom" { print $1 }')))
+  low=$(dos_result "stack low")
+  used=$((top - low))
+  size=$((top - bottom))
+  echo "     $what: $used of $size stack bytes used"
+  dos_expect "$what within half the stack" yes "$( ((low > 0 && used <= size / 2)) && echo yes || echo no)"
+}

@@ -18,6 +18,7 @@ dos_expect_text "menu: exit line" 0 21 20 'eXit  V2.30002'
 dos_expect_text "menu: setting off" 0 16 74 'NO' 0F
 dos_expect "menu: cursor parked" "25 0" "$(dos_cursor 0)"
 dos_expect_text "menu: T turns the setting on" 1 16 74 'YES' 0F
+dos_expect_stack "menu: stack" "$DOS_BIN/sigward_com.elf"
 
 # The read-me screen and back; letters in lower case work too.
 dos_run readme "SIGWARD.COM" r Space x || exit 1
@@ -26,6 +27,7 @@ dos_expect "read-me: screens" 3 "$(dos_screens)"
 dos_expect_anywhere "read-me: its heading" 1 ' ATTENTION WINDOWS USERS: '
 dos_expect_anywhere "read-me: the key prompt" 1 ' Press any key '
 dos_expect_text "read-me: back at the main menu" 2 1 25 ' \xb3  SIGNATUREWARDEN V2.3  \xb3 ' 1E
+dos_expect_stack "read-me: stack" "$DOS_BIN/sigward_com.elf"
 
 # Keys the main menu does not know are read and ignored.
 dos_run ignored "SIGWARD.COM" Q F1 5 X || exit 1

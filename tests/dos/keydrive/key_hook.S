@@ -27,8 +27,8 @@ KeyHook:
         pushal
         pushw   %ds
         pushw   %es
-        movw    %ss, %cs:caller_ss
-        movl    %esp, %cs:caller_esp
+        movw    %ss, %cs:KeyCallerSs
+        movl    %esp, %cs:KeyCallerEsp
         movw    %cs, %ax
         movw    %ax, %ds
         movw    %ax, %es
@@ -41,8 +41,8 @@ KeyHook:
         calll   KeyService
         movl    %eax, service_result
         cli
-        movw    %cs:caller_ss, %ss
-        movl    %cs:caller_esp, %esp
+        movw    %cs:KeyCallerSs, %ss
+        movl    %cs:KeyCallerEsp, %esp
         popw    %es
         popw    %ds
         popal
@@ -89,9 +89,10 @@ PreviousKeyService:
 peek_request:
         .byte   0
         .balign 4
-caller_esp:
+        .globl KeyCallerEsp, KeyCallerSs
+KeyCallerEsp:
         .long   0
-caller_ss:
+KeyCallerSs:
         .word   0
         .balign 4
 service_result:

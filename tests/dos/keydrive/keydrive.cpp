@@ -12,12 +12,18 @@
 // Afterwards SCREENS.BIN holds the records and RESULT.TXT the outcome;
 // KEYDRIVE ends with the program's own exit code.
 //
+// It also measures how deep the program's stack went: before the run it
+// paints the free memory with a pattern, and at each key wait it looks
+// down from the program's stack pointer for the untouched pattern. RESULT.TXT
+// gives the lowest stack offset reached ("stack low").
+//
 // The program under test stays exactly as shipped: the keys arrive through
 // the BIOS service it calls anyway.
 #include <cstddef>
 #include <cstdint>
 
 #include "machine/dos/dos_machine.h"
+#include "machine/dos/far_memory.h"
 #include "machine/dos/interrupts.h"
 #include "machine/machine.h"
 
@@ -25,6 +31,8 @@ extern "C" {
 void KeyHook();
 int RunChild(const char* name, const void* parameters);
 extern uint16_t PreviousKeyService[2];  // offset, segment
+extern uint32_t KeyCallerEsp;           // the program's stack at the key wait
+extern uint16_t KeyCallerSs;
 alignas(4) uint8_t KeyHookStack[2048];
 uint32_t KeyService(uint32_t peek);
 }
@@ -45,7 +53,63 @@ bool ran_out = false;
 machine::Block screens;
 uint8_t screen[kScreenBytes + 2];
 
+constexpr uint8_t kPaint = 0xA5;
+constexpr uint16_t kUntouchedRun = 32;  // this many pattern bytes in a row: never used
+uint16_t stack_low = 0xFFFF;
+
+void FreeBlock(uint16_t segment) {
+  asm volatile(
+      "pushw %%es\n\t"
+      "movw %w[segment], %%es\n\t"
+      "int $0x21\n\t"
+      "popw %%es"
+      :
+      : "a"(0x4900), [segment] "b"(segment)
+      : "memory", "cc");
+}
+
+// The largest free block, painted and given back: the program under test
+// is loaded into it.
+void PaintFreeMemory() {
+  dos::Registers r;
+  r.ax = 0x4800;
+  r.bx = 0xFFFF;
+  dos::CallDos(r);  // fails, with the largest size in BX
+  uint16_t paragraphs = r.bx;
+  r = dos::Registers{};
+  r.ax = 0x4800;
+  r.bx = paragraphs;
+  if (!dos::CallDos(r)) return;
+  uint16_t segment = r.ax;
+  for (uint16_t done = 0; done < paragraphs;) {
+    uint16_t piece = paragraphs - done < 0x800 ? paragraphs - done : 0x800;
+    dos::FillFar(static_cast<uint16_t>(segment + done), 0, kPaint,
+                 static_cast<uint16_t>(piece * 16));
+    done = static_cast<uint16_t>(done + piece);
+  }
+  FreeBlock(segment);
+}
+
+// Looks down from the program's stack pointer for a run of untouched
+// pattern bytes; the byte above it is the deepest the stack has been.
+void MeasureStack() {
+  uint16_t top = static_cast<uint16_t>(KeyCallerEsp);
+  uint16_t run = 0;
+  for (uint16_t at = top; at > 0; --at) {
+    uint8_t byte;
+    dos::LoadFar(KeyCallerSs, static_cast<uint16_t>(at - 1), &byte, 1);
+    run = byte == kPaint ? static_cast<uint16_t>(run + 1) : 0;
+    if (run == kUntouchedRun) {
+      uint16_t low = static_cast<uint16_t>(at - 1 + kUntouchedRun);
+      if (low < stack_low) stack_low = low;
+      return;
+    }
+  }
+  stack_low = 0;  // no untouched byte left below the stack
+}
+
 void RecordScreen() {
+  MeasureStack();
   if (waits >= kMaxScreens) return;
   machine::LoadBlock(machine::Block{0xB800}, 0, screen, kScreenBytes);
   screen[kScreenBytes] = machine::BiosDataByte(0x50);
@@ -114,6 +178,8 @@ void WriteResults(uint8_t exit_code, uint8_t how) {
   out = AppendNumber(out, keys_used);
   out = AppendText(out, " of ");
   out = AppendNumber(out, key_count);
+  out = AppendText(out, "\r\nstack low ");
+  out = AppendNumber(out, stack_low);
   out = AppendText(out, "\r\n");
   if (!machine::CreateFile("RESULT.TXT", &handle) ||
       !WriteNear(handle, text, static_cast<uint16_t>(out - text)))
@@ -201,6 +267,7 @@ extern "C" [[noreturn]] void ProgramMain() {
   parameters[5] = 0x6C;
   parameters[6] = segment;
 
+  PaintFreeMemory();
   SaveKeyVector();
   SetKeyVector(dos::NearOffset(reinterpret_cast<const void*>(&KeyHook)), segment);
   int error = RunChild(name, parameters);
