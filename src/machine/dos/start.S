@@ -58,7 +58,9 @@ _start:
         addw    $4, %si
         jmp     .Lnext_initialiser
 .Lrun:
-        calll   ProgramMain
+        calll   ProgramMain             // does not return; should it, exit code 255
+        movw    $0x4CFF, %ax
+        int     $0x21
 
 .Lno_386:
         movw    $.Lno_386_text, %dx

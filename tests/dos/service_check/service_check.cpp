@@ -186,6 +186,23 @@ void CheckConsoleAndVideo() {
   Check("read key", character == 'A' && scan == 0x1E);
 }
 
+// The start-up zeroes .bss (KEYDRIVE paints the memory beforehand) and
+// runs the static initialisers.
+uint8_t zeroed[512];
+volatile uint16_t seed = 0x4321;
+[[gnu::noinline]] uint16_t ComputedAtStart() { return static_cast<uint16_t>(seed + 1); }
+uint16_t initialised = ComputedAtStart();
+
+void CheckStartUp() {
+  bool all_zero = true;
+  for (uint8_t byte : zeroed) all_zero = all_zero && byte == 0;
+  Check(".bss zeroed", all_zero);
+  Check("static initialisers ran", initialised == 0x4322);
+  uint32_t stack;
+  asm("movl %%esp, %0" : "=r"(stack));
+  Check("ESP high word zero", (stack >> 16) == 0);
+}
+
 std::jmp_buf jump;
 volatile int jumped = 0;
 
@@ -227,6 +244,7 @@ void CheckRuntime() {
 extern "C" [[noreturn]] void ProgramMain() {
   machine::Install(dos::Services());
   machine::ShrinkMemory();
+  CheckStartUp();
   CheckRuntime();
   CheckMemory();
   CheckFiles();
