@@ -1,6 +1,6 @@
 // Console, video, keyboard, timer and exit services: DOS INT 21h, the
-// video BIOS (10h), the keyboard BIOS (16h), the timer (1Ah), the BIOS data
-// area, text video memory and the CRT status port.
+// video BIOS (10h), the keyboard BIOS (16h), the BIOS data area (with the
+// timer's tick count), text video memory and the CRT status port.
 #include "machine/dos/dos_services.h"
 #include "machine/dos/far_memory.h"
 #include "machine/dos/interrupts.h"
@@ -136,12 +136,10 @@ void ReadKey(uint8_t* character, uint8_t* scan) {
   *scan = static_cast<uint8_t>(key >> 8);
 }
 
-uint16_t TimerTicks() {
-  uint16_t function = 0x0000;
-  uint16_t high;
-  uint16_t low;
-  asm volatile("int $0x1a" : "+a"(function), "=c"(high), "=d"(low) : : "cc");
-  return low;
-}
+// The low word of the BIOS tick count. Read from the BIOS data area
+// (0040:006C), where 1Ah/00h takes it from: 1Ah/00h would also clear the
+// midnight flag, and DOS, which reads that flag to advance its date, would
+// then miss a midnight that passed during a pause.
+uint16_t TimerTicks() { return BiosDataWord(0x6C); }
 
 }  // namespace dos

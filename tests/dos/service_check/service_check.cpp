@@ -180,6 +180,12 @@ void CheckConsoleAndVideo() {
   bool ticked = false;
   for (uint32_t i = 0; i < 10000000 && !ticked; ++i) ticked = machine::TimerTicks() != start;
   Check("timer ticks", ticked);
+  uint16_t function = 0;
+  uint16_t high;
+  uint16_t low;
+  asm volatile("int $0x1a" : "+a"(function), "=c"(high), "=d"(low) : : "cc");
+  Check("ticks as BIOS 1Ah/00h counts them",
+        static_cast<uint16_t>(machine::TimerTicks() - low) <= 1);
   uint8_t character = 0;
   uint8_t scan = 0;
   machine::ReadKey(&character, &scan);
