@@ -3,7 +3,7 @@
 # under the test driver KEYDRIVE.COM, which types the keys and records the
 # screen at every key wait. Skips when DOSBox or the DOS build is missing.
 set -uo pipefail
-source "$(dirname "$0")/../dos/dosbox_run.sh"
+source "${0%/*}/../dos/dosbox_run.sh"
 dos_require
 
 # The main menu, T toggles the setting, X exits.
