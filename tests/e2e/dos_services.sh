@@ -5,7 +5,9 @@
 # and the run-time helpers) and lists each check. Skips when DOSBox or
 # the DOS build is missing.
 set -uo pipefail
-source "${0%/*}/../dos/dosbox_run.sh"
+here=.
+[[ "$0" == */* ]] && here=${0%/*}
+source "$here/../dos/dosbox_run.sh"
 dos_require
 if [[ ! -f "$DOS_BIN/SVCCHECK.COM" ]]; then
   echo "SKIP: no SVCCHECK.COM in $DOS_BIN"

@@ -3,7 +3,9 @@
 # under the test driver KEYDRIVE.COM, which types the keys and records the
 # screen at every key wait. Skips when DOSBox or the DOS build is missing.
 set -uo pipefail
-source "${0%/*}/../dos/dosbox_run.sh"
+here=.
+[[ "$0" == */* ]] && here=${0%/*}
+source "$here/../dos/dosbox_run.sh"
 dos_require
 
 # The main menu, T toggles the setting, X exits.
