@@ -2,8 +2,9 @@
 # find the DOS build, run a program under KEYDRIVE.COM in a headless DOSBox
 # with scripted keys, and read the screens it recorded.
 #
-# A run happens in a fresh folder mounted as C:, from a generated
-# dosbox.conf whose [autoexec] runs KEYDRIVE with the program, records
+# A run happens in a fresh folder mounted as C:, on an emulated 386 (the
+# least the programs need: DOSBox then refuses later instructions), from a
+# generated dosbox.conf whose [autoexec] runs KEYDRIVE with the program, records
 # whether DOS saw errorlevel 0 (ERRLVL.TXT) and leaves DOSBox. KEYDRIVE
 # writes SCREENS.BIN (4096 bytes a key wait: 4000 bytes of B800:0000, then
 # cursor column and row) and RESULT.TXT.
@@ -78,7 +79,7 @@ machine=svga_s3
 memsize=16
 [cpu]
 core=normal
-cputype=auto
+cputype=386
 cycles=max
 [mixer]
 nosound=true
