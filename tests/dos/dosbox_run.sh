@@ -209,3 +209,79 @@ dos_expect_stack() {
   echo "     $what: $used of $size stack bytes used"
   dos_expect "$what within half the stack" yes "$( ((low > 0 && used <= size / 2)) && echo yes || echo no)"
 }
+
+# dos_session NAME DRIVE HARNESS "PROGRAM.COM ARGUMENTS" [KEYDRIVE OPTIONS]
+# [DOSBOX MACHINE]: runs the program from DRIVE mounted as C: (its current
+# directory), the DOS programs as D: and HARNESS (KEYS.BIN, and KEYDRIVE's
+# output) as E:, so that C: holds only the program's own files.
+dos_session() {
+  local name=$1 drive=$2 harness=$3 command=$4 options=${5:-} machine=${6:-svga_s3}
+  local conf=$harness/dosbox.conf
+  cat >"$conf" <<CONF
+[sdl]
+output=surface
+[dosbox]
+machine=$machine
+memsize=16
+[cpu]
+core=normal
+cputype=386
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[midi]
+mpu401=none
+[serial]
+serial1=disabled
+serial2=disabled
+[dos]
+xms=false
+ems=false
+umb=false
+[autoexec]
+mount d $DOS_BIN
+mount e $harness
+mount c $drive
+c:
+D:\\KEYDRIVE.COM /FE:\\ $options D:\\$command
+IF ERRORLEVEL 1 GOTO NONZERO
+ECHO 0 > E:\\ERRLVL.TXT
+GOTO DONE
+:NONZERO
+ECHO nonzero > E:\\ERRLVL.TXT
+:DONE
+exit
+CONF
+  mkdir -p "$harness/home"
+  if ! HOME=$harness/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    timeout 120 dosbox -conf "$conf" -exit >"$harness/dosbox.log" 2>&1; then
+    echo "FAIL $name: dosbox did not finish"
+    return 1
+  fi
+  if [[ ! -f "$harness/RESULT.TXT" ]]; then
+    echo "FAIL $name: KEYDRIVE left no RESULT.TXT"
+    return 1
+  fi
+}
+# dos_field HARNESS WORD: a line of HARNESS/RESULT.TXT without its word.
+dos_field() { sed -n "s/^$2 //p" "$1/RESULT.TXT" | tr -d "\\r"; }
+# dos_record FILE INDEX: the 4002 bytes of a recorded screen (cells, cursor).
+dos_record() { dd if="$1" bs=4096 skip="$2" count=1 2>/dev/null | head -c 4002; }
+# dos_screen_text FILE INDEX: the screen as 25 numbered lines of text (CP437
+# bytes shown as they are), the attributes of each row in hex after it, and
+# the cursor.
+dos_screen_text() {
+  dos_record "$1" "$2" | od -An -v -tx1 | tr -s ' \n' '\n' | sed '/^$/d' | awk '
+    NR <= 4000 { if (NR % 2) text[int((NR - 1) / 160)] = text[int((NR - 1) / 160)] sprintf("%c", strtonum("0x" $1));
+                 else attr[int((NR - 1) / 160)] = attr[int((NR - 1) / 160)] $1 }
+    NR == 4001 { column = strtonum("0x" $1) } NR == 4002 { row = strtonum("0x" $1) }
+    END { for (r = 0; r < 25; r++) { printf "%2d|%s\n  a%s\n", r, text[r], attr[r] }; printf "cursor %d,%d\n", row, column }'
+}
+# dos_screen_diff EXPECTED ACTUAL INDEX: the lines that differ.
+dos_screen_diff() { diff <(dos_screen_text "$1" "$3") <(dos_screen_text "$2" "$3") | head -20; }

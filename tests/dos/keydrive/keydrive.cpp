@@ -1,16 +1,28 @@
 // KEYDRIVE.COM: the DOS-side test driver that runs a program under test in
 // DOSBox with scripted keys and records its screens.
 //
-//   KEYDRIVE PROGRAM.COM [arguments]
+//   KEYDRIVE [/Fprefix] [/Mparagraphs] PROGRAM.COM [arguments]
 //
 // Reads the keys from KEYS.BIN (two bytes a key: character code, scan
 // code), takes over INT 16h, runs the program (DOS 4Bh) and hands it one
 // key at each key wait. At each wait it first records the text screen:
-// 4000 bytes of B800:0000, then the cursor column and row (BIOS data
+// 4000 bytes of the text page (B000h when the BIOS says the adapter is
+// monochrome, else B800h), then the cursor column and row (BIOS data
 // 0040:0050), in a record of 4096 bytes. When the keys run out at a wait
 // the program is ended there (DOS 4Ch from within the wait, code 255).
-// Afterwards SCREENS.BIN holds the records and RESULT.TXT the outcome;
-// KEYDRIVE ends with the program's own exit code.
+// SCREENS.BIN holds the records, LAST.BIN the screen the program left
+// behind, RESULT.TXT the outcome; KEYDRIVE ends with the program's own exit
+// code. /F puts these four files under a prefix ("/FE:\" for drive E:), so
+// that the program's own drive holds only its files. /M leaves the program
+// only that many paragraphs (16 bytes) of memory.
+//
+// Records are written to SCREENS.BIN at the key wait itself when calling
+// DOS is safe there: the program called INT 16h from its own code (its
+// code segment is its stack segment, as in a .COM program) and DOS is not
+// active (InDOS and the critical error flag both zero). Otherwise they wait
+// in memory for the next safe wait or the end of the run, so a scenario of
+// any length is recorded whole; should that memory fill up, RESULT.TXT
+// counts the records lost.
 //
 // It also measures how deep the program's stack went: before the run it
 // paints the free memory with a pattern, and at each key wait it looks
@@ -39,8 +51,8 @@ uint32_t KeyService(uint32_t peek);
 
 namespace {
 
-constexpr uint16_t kMaxKeys = 256;
-constexpr uint16_t kMaxScreens = 24;  // 96 KB: SIGWARD needs about 240 KB of its own
+constexpr uint16_t kMaxKeys = 1024;
+constexpr uint16_t kMaxPending = 8;  // 32 KB: SIGWARD needs about 240 KB of its own
 constexpr uint16_t kRecordBytes = 4096;
 constexpr uint16_t kScreenBytes = 4000;
 constexpr uint8_t kRanOutCode = 255;
@@ -50,8 +62,19 @@ uint16_t key_count = 0;
 uint16_t keys_used = 0;
 uint16_t waits = 0;
 bool ran_out = false;
-machine::Block screens;
+machine::Block pending_records;
+uint16_t pending = 0;
+uint16_t lost = 0;
+machine::Handle screens_file;
+uint16_t in_dos_segment = 0;  // the InDOS flag; the critical error flag is the byte before
+uint16_t in_dos_offset = 0;
 uint8_t screen[kScreenBytes + 2];
+char prefix[64];
+
+void Fail(const char* message) {
+  machine::StringOutput(message);
+  machine::Exit(254);
+}
 
 constexpr uint8_t kPaint = 0xA5;
 constexpr uint16_t kUntouchedRun = 32;  // this many pattern bytes in a row: never used
@@ -90,6 +113,22 @@ void PaintFreeMemory() {
   FreeBlock(segment);
 }
 
+// Holds all free memory but `paragraphs` (to the end of the run), so that
+// the program under test is loaded into what is left.
+void TakeMemoryLeaving(uint16_t paragraphs) {
+  dos::Registers r;
+  r.ax = 0x4800;
+  r.bx = 0xFFFF;
+  dos::CallDos(r);  // fails, with the largest size in BX
+  if (r.bx <= paragraphs + 1) return;
+  // One paragraph more: the memory control block of the block taken.
+  uint16_t take = static_cast<uint16_t>(r.bx - paragraphs - 1);
+  r = dos::Registers{};
+  r.ax = 0x4800;
+  r.bx = take;
+  if (!dos::CallDos(r)) Fail("KEYDRIVE: cannot take memory\r\n$");
+}
+
 // Looks down from the program's stack pointer for a run of untouched
 // pattern bytes; the byte above it is the deepest the stack has been.
 void MeasureStack() {
@@ -108,18 +147,76 @@ void MeasureStack() {
   stack_low = 0;  // no untouched byte left below the stack
 }
 
-void RecordScreen() {
-  MeasureStack();
-  if (waits >= kMaxScreens) return;
-  machine::LoadBlock(machine::Block{0xB800}, 0, screen, kScreenBytes);
+// The text page and the cursor, into `screen`.
+void CaptureScreen() {
+  // The CRT controller's port in the BIOS data area: 3B4h on a monochrome adapter.
+  uint16_t page = machine::BiosDataWord(0x63) == 0x3B4 ? 0xB000 : 0xB800;
+  machine::LoadBlock(machine::Block{page}, 0, screen, kScreenBytes);
   screen[kScreenBytes] = machine::BiosDataByte(0x50);
   screen[kScreenBytes + 1] = machine::BiosDataByte(0x51);
-  machine::StoreBlock(screens, static_cast<uint32_t>(waits) * kRecordBytes, screen, sizeof screen);
 }
 
-void Fail(const char* message) {
-  machine::StringOutput(message);
-  machine::Exit(254);
+uint16_t CurrentProcess() {
+  dos::Registers r;
+  r.ax = 0x5100;
+  dos::CallDos(r);
+  return r.bx;
+}
+
+void SelectProcess(uint16_t psp) {
+  dos::Registers r;
+  r.ax = 0x5000;
+  r.bx = psp;
+  dos::CallDos(r);
+}
+
+// Writes the records waiting in memory, as the driver's own process, whose
+// handle table holds SCREENS.BIN.
+void FlushRecords() {
+  if (pending == 0) return;
+  uint16_t running = CurrentProcess();
+  SelectProcess(dos::ProgramSegment());
+  uint16_t done = 0;
+  for (uint16_t i = 0; i < pending; ++i)
+    machine::WriteFile(screens_file, pending_records, static_cast<uint32_t>(i) * kRecordBytes,
+                       kRecordBytes, &done);
+  SelectProcess(running);
+  pending = 0;
+}
+
+// Whether the key wait came straight from the program's code with DOS idle.
+bool SafeToCallDos() {
+  uint16_t caller_cs;
+  // The caller's IRET frame lies above the registers KeyHook pushed: 32
+  // bytes of PUSHAD, DS and ES, then IP and CS.
+  dos::LoadFar(KeyCallerSs, static_cast<uint16_t>(KeyCallerEsp + 38), &caller_cs, 2);
+  uint8_t flags[2];  // critical error flag, InDOS
+  dos::LoadFar(in_dos_segment, static_cast<uint16_t>(in_dos_offset - 1), flags, 2);
+  return caller_cs == KeyCallerSs && caller_cs != dos::ProgramSegment() && flags[0] == 0 &&
+         flags[1] == 0;
+}
+
+void RecordScreen() {
+  MeasureStack();
+  if (pending == kMaxPending) {
+    ++lost;
+  } else {
+    CaptureScreen();
+    machine::StoreBlock(pending_records, static_cast<uint32_t>(pending) * kRecordBytes, screen,
+                        sizeof screen);
+    ++pending;
+  }
+  if (SafeToCallDos()) FlushRecords();
+}
+
+// The harness file `name` under the prefix.
+const char* HarnessFile(const char* name) {
+  static char path[80];
+  size_t n = 0;
+  for (const char* p = prefix; *p != '\0';) path[n++] = *p++;
+  while (*name != '\0') path[n++] = *name++;
+  path[n] = '\0';
+  return path;
 }
 
 // The near area as a block, for the file services.
@@ -132,7 +229,7 @@ bool WriteNear(machine::Handle handle, const void* data, uint16_t count) {
 
 void ReadKeys() {
   machine::Handle handle;
-  if (!machine::OpenFile("KEYS.BIN", &handle)) Fail("KEYDRIVE: no KEYS.BIN\r\n$");
+  if (!machine::OpenFile(HarnessFile("KEYS.BIN"), &handle)) Fail("KEYDRIVE: no KEYS.BIN\r\n$");
   uint16_t done = 0;
   machine::ReadFile(handle, Near(), dos::NearOffset(keys), sizeof keys, &done);
   machine::CloseFile(handle);
@@ -155,17 +252,48 @@ char* AppendText(char* out, const char* text) {
   return out;
 }
 
+// SCREENS.BIN made empty, then open for writing and kept from the program
+// under test (no inheritance: DOS 3Dh with bit 7 of the mode).
+void OpenScreensFile() {
+  const char* name = HarnessFile("SCREENS.BIN");
+  if (!machine::CreateFile(name, &screens_file)) Fail("KEYDRIVE: cannot write\r\n$");
+  machine::CloseFile(screens_file);
+  dos::Registers r;
+  r.ax = 0x3D81;
+  r.dx = dos::NearOffset(name);
+  if (!dos::CallDos(r)) Fail("KEYDRIVE: cannot write\r\n$");
+  screens_file = r.ax;
+}
+
+void FindInDosFlag() {
+  uint16_t offset;
+  uint16_t segment;
+  asm volatile(
+      "pushw %%es\n\t"
+      "int $0x21\n\t"
+      "movw %%es, %w[segment]\n\t"
+      "popw %%es"
+      : "=b"(offset), [segment] "=S"(segment)
+      : "a"(0x3400)
+      : "memory", "cc");
+  in_dos_segment = segment;
+  in_dos_offset = offset;
+}
+
+void WriteLastScreen() {
+  CaptureScreen();
+  machine::Handle handle;
+  static uint8_t record[kRecordBytes];
+  for (uint16_t i = 0; i < sizeof screen; ++i) record[i] = screen[i];
+  if (!machine::CreateFile(HarnessFile("LAST.BIN"), &handle) ||
+      !WriteNear(handle, record, kRecordBytes))
+    Fail("KEYDRIVE: cannot write\r\n$");
+  machine::CloseFile(handle);
+}
+
 void WriteResults(uint8_t exit_code, uint8_t how) {
   machine::Handle handle;
-  if (!machine::CreateFile("SCREENS.BIN", &handle)) Fail("KEYDRIVE: cannot write\r\n$");
-  uint16_t recorded = waits < kMaxScreens ? waits : kMaxScreens;
-  uint16_t done = 0;
-  for (uint16_t i = 0; i < recorded; ++i)
-    machine::WriteFile(handle, screens, static_cast<uint32_t>(i) * kRecordBytes, kRecordBytes,
-                       &done);
-  machine::CloseFile(handle);
-
-  static char text[160];
+  static char text[200];
   char* out = text;
   out = AppendText(out, ran_out ? "outcome ended at a key wait\r\n" : "outcome exited\r\n");
   out = AppendText(out, "exit ");
@@ -180,8 +308,10 @@ void WriteResults(uint8_t exit_code, uint8_t how) {
   out = AppendNumber(out, key_count);
   out = AppendText(out, "\r\nstack low ");
   out = AppendNumber(out, stack_low);
+  out = AppendText(out, "\r\nlost ");
+  out = AppendNumber(out, lost);
   out = AppendText(out, "\r\n");
-  if (!machine::CreateFile("RESULT.TXT", &handle) ||
+  if (!machine::CreateFile(HarnessFile("RESULT.TXT"), &handle) ||
       !WriteNear(handle, text, static_cast<uint16_t>(out - text)))
     Fail("KEYDRIVE: cannot write\r\n$");
   machine::CloseFile(handle);
@@ -241,21 +371,43 @@ extern "C" [[noreturn]] void ProgramMain() {
   static uint8_t child_tail[128];
   uint8_t length = tail[0];
   uint8_t i = 1;
-  while (i <= length && tail[i] == ' ') ++i;
+  uint16_t leave_paragraphs = 0;
+  // The options, each "/" and a letter, up to the program's name.
+  for (;;) {
+    while (i <= length && tail[i] == ' ') ++i;
+    if (i + 1 > length || tail[i] != '/') break;
+    char option = static_cast<char>(tail[i + 1] & ~0x20);
+    i = static_cast<uint8_t>(i + 2);
+    if (option == 'F') {
+      size_t p = 0;
+      while (i <= length && tail[i] != ' ' && p + 1 < sizeof prefix)
+        prefix[p++] = static_cast<char>(tail[i++]);
+      prefix[p] = '\0';
+    } else if (option == 'M') {
+      while (i <= length && tail[i] >= '0' && tail[i] <= '9')
+        leave_paragraphs = static_cast<uint16_t>(leave_paragraphs * 10 + (tail[i++] - '0'));
+    } else {
+      Fail("KEYDRIVE: unknown option\r\n$");
+    }
+  }
   size_t n = 0;
   while (i <= length && tail[i] != ' ' && n + 1 < sizeof name)
     name[n++] = static_cast<char>(tail[i++]);
   name[n] = '\0';
-  if (n == 0) Fail("usage: KEYDRIVE PROGRAM.COM [arguments]\r\n$");
+  if (n == 0) Fail("usage: KEYDRIVE [/Fprefix] [/Mparagraphs] PROGRAM.COM [arguments]\r\n$");
   uint8_t rest = static_cast<uint8_t>(length - (i - 1));
   child_tail[0] = rest;
   for (uint8_t k = 0; k < rest; ++k) child_tail[1 + k] = tail[i + k];
   child_tail[1 + rest] = 0x0D;
 
   ReadKeys();
+  FindInDosFlag();
+  OpenScreensFile();
   machine::ShrinkMemory();
-  if (!machine::AllocateBlock(static_cast<uint32_t>(kMaxScreens) * kRecordBytes / 16, &screens))
+  if (!machine::AllocateBlock(static_cast<uint32_t>(kMaxPending) * kRecordBytes / 16,
+                              &pending_records))
     Fail("KEYDRIVE: not enough memory\r\n$");
+  if (leave_paragraphs != 0) TakeMemoryLeaving(leave_paragraphs);
 
   const uint16_t segment = dos::ProgramSegment();
   static uint16_t parameters[7];
@@ -274,6 +426,9 @@ extern "C" [[noreturn]] void ProgramMain() {
   SetKeyVector(PreviousKeyService[0], PreviousKeyService[1]);
   if (error != 0) Fail("KEYDRIVE: cannot run the program\r\n$");
 
+  FlushRecords();
+  machine::CloseFile(screens_file);
+  WriteLastScreen();
   dos::Registers r;
   r.ax = 0x4D00;
   dos::CallDos(r);

@@ -1,0 +1,79 @@
+#!/bin/bash
+# The scenario suite on MS-DOS: every tests/scenarios/*.scn is played in the
+# headless machine (build/scenario_replay, which also lays out its drive)
+# and again in DOSBox under KEYDRIVE.COM; the screens at every key wait, the
+# last screen, the way the program ended and the files on the drive must be
+# the same. The DOSBox runs go in parallel. Skips when DOSBox or the DOS
+# build is missing.
+set -uo pipefail
+here=.
+[[ "$0" == */* ]] && here=${0%/*}
+source "$here/../dos/dosbox_run.sh"
+dos_require
+replay=${BUILD_DIR:-${SOURCE_DIR:-.}/build}/scenario_replay
+if [[ ! -x "$replay" ]]; then
+  echo "SKIP: no $replay"
+  exit 0
+fi
+scenarios=${SOURCE_DIR:-$here/../..}/tests/scenarios
+
+# Harness files, not the program's: left out of the comparison of drives.
+dos_compare_drives() {
+  diff -r "$1/host" "$1/dos" >"$1/drive.diff" 2>&1
+}
+
+# Plays one scenario in both machines and compares; prints its verdict.
+play() {
+  local file=$1 name out
+  name=$(basename "$file" .scn)
+  out=$DOS_WORK/$name
+  if ! "$replay" "$file" "$out" 2>"$DOS_WORK/$name.replay.log"; then
+    echo "FAIL $name: scenario_replay: $(cat "$DOS_WORK/$name.replay.log")"
+    return
+  fi
+  if [[ -f "$out/host-only" ]]; then
+    echo "skip $name: $(cat "$out/host-only")"
+    return
+  fi
+  dos_session "$name" "$out/dos" "$out/harness" "$(cat "$out/command")" || return
+  local problems=()
+  local expected_end
+  expected_end=$(cat "$out/host.result")
+  local end
+  if [[ "$(dos_field "$out/harness" outcome)" == exited ]]; then
+    end="exited $(dos_field "$out/harness" exit)"
+  else
+    end=waiting
+  fi
+  [[ "$end" == "$expected_end" ]] || problems+=("ended: $end, headless: $expected_end")
+  [[ "$(dos_field "$out/harness" lost)" == 0 ]] || problems+=("KEYDRIVE lost screens")
+  local host_count dos_count i
+  host_count=$(($(stat -c %s "$out/host.screens") / 4096))
+  dos_count=$(($(stat -c %s "$out/harness/SCREENS.BIN") / 4096))
+  ((host_count == dos_count)) || problems+=("$dos_count screens, headless $host_count")
+  for ((i = 0; i < host_count && i < dos_count; i++)); do
+    if ! cmp -s <(dos_record "$out/host.screens" "$i") <(dos_record "$out/harness/SCREENS.BIN" "$i"); then
+      problems+=("screen $i differs:"$'\n'"$(dos_screen_diff "$out/host.screens" "$out/harness/SCREENS.BIN" "$i")")
+      break
+    fi
+  done
+  if ! cmp -s <(dos_record "$out/host.last" 0) <(dos_record "$out/harness/LAST.BIN" 0); then
+    problems+=("last screen differs:"$'\n'"$(dos_screen_diff "$out/host.last" "$out/harness/LAST.BIN" 0)")
+  fi
+  dos_compare_drives "$out" || problems+=("drives differ:"$'\n'"$(cat "$out/drive.diff")")
+  if ((${#problems[@]} == 0)); then
+    echo "ok   $name ($host_count screens)"
+  else
+    echo "FAIL $name"
+    printf '     %s\n' "${problems[@]}"
+  fi
+}
+
+export -f play dos_session dos_field dos_record dos_screen_diff dos_screen_text dos_compare_drives
+export DOS_WORK DOS_BIN replay
+results=$(ls "$scenarios"/*.scn | xargs -P "$(nproc)" -I{} bash -c 'play "$@"' _ {})
+echo "$results"
+count=$(grep -c '^ok' <<<"$results")
+failed=$(grep -c '^FAIL' <<<"$results")
+echo "$count scenario(s) alike in DOSBox, $failed different"
+((failed == 0))
