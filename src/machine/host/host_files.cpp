@@ -121,14 +121,23 @@ bool ReadFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint1
   return true;
 }
 
+// The predefined handles that a program may write to, as on DOS: 1 is
+// standard output, 2 standard error; they reach the host's fds 1 and 2.
+constexpr Handle kStandardOutput = 1;
+constexpr Handle kStandardError = 2;
+
 bool WriteFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done) {
   *done = 0;
-  OpenFileEntry* entry = EntryOf(handle);
-  if (entry == nullptr) return false;
+  int fd = handle == kStandardOutput || handle == kStandardError ? handle : -1;
+  if (fd < 0) {
+    OpenFileEntry* entry = EntryOf(handle);
+    if (entry == nullptr) return false;
+    fd = entry->fd;
+  }
   const uint8_t* source = BlockBytes(block, offset, count);
   uint32_t total = 0;
   while (total < count) {
-    ssize_t put = write(entry->fd, source + total, count - total);
+    ssize_t put = write(fd, source + total, count - total);
     if (put < 0) {
       if (errno == EINTR) continue;
       // Disk full shows as a short count, as DOS reports it.
