@@ -288,8 +288,21 @@ TEST(Dirsnap, ListsASmallTreeByteForByte) {
   EXPECT_EQ(run.result.exit_code, dirsnap::ExitListed);
   EXPECT_EQ(drive.ReadFile("DIR_FILS.LST"), kSmallTreeListing);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, "DIR_FILS.LST written: 4 directories, 5 files\r\n");
+  EXPECT_EQ(run.out, "DIR_FILS.LST written: 4 dir(s), 5 file(s)\r\n");
   EXPECT_EQ(run.result.open_handles, 0);
+}
+
+TEST(Dirsnap, AHostFileBeyondTheDosSizeShowsTheLargestDosSize) {
+  Scenario drive;
+  drive.WriteFile("BIG/ONE.GIG", "");
+  drive.WriteFile("BIG/FIVE.GIG", "");
+  std::filesystem::resize_file(drive.HostPath("BIG/ONE.GIG"), 1000000000);
+  std::filesystem::resize_file(drive.HostPath("BIG/FIVE.GIG"), 5000000000);
+  RunDirsnap(drive);
+  std::string listing = drive.ReadFile("DIR_FILS.LST");
+  EXPECT_NE(listing.find("\r\nFIVE     GIG 4,294,967,295 "), std::string::npos) << listing;
+  EXPECT_NE(listing.find("\r\nONE      GIG 1,000,000,000 "), std::string::npos) << listing;
+  EXPECT_NE(listing.find("        2 file(s)  5,294,967,295 bytes\r\n"), std::string::npos);
 }
 
 TEST(Dirsnap, ListsTheWholeDriveFromAnyDirectoryIntoThatDirectory) {

@@ -106,6 +106,11 @@ void PutText(const char* text) {
   Put(State.line);
 }
 
+bool SameText(const char* a, const char* b) {
+  size_t length = std::strlen(a);
+  return length == std::strlen(b) && std::memcmp(a, b, length) == 0;
+}
+
 bool IsDirectory(const machine::FindData& entry) {
   return (entry.attribute & machine::AttributeDirectory) != 0;
 }
@@ -114,9 +119,8 @@ bool IsDirectory(const machine::FindData& entry) {
 // by the walk itself), a volume label, and the listing file being written.
 bool IsLeftOut(const machine::FindData& entry) {
   if (entry.name[0] == '.' || (entry.attribute & machine::AttributeVolume)) return true;
-  return State.output_on_drive && !IsDirectory(entry) &&
-         std::strcmp(entry.name, kListingName) == 0 &&
-         std::strcmp(State.path, State.output_directory) == 0;
+  return State.output_on_drive && !IsDirectory(entry) && SameText(entry.name, kListingName) &&
+         SameText(State.path, State.output_directory);
 }
 
 void PutDotEntry(const char* name) {
@@ -310,10 +314,10 @@ void WriteSummary() {
   AppendText(text, sizeof State.message, " written: ");
   FormatGrouped(State.directories, number);
   AppendText(text, sizeof State.message, number);
-  AppendText(text, sizeof State.message, " directories, ");
+  AppendText(text, sizeof State.message, " dir(s), ");
   FormatGrouped(State.files, number);
   AppendText(text, sizeof State.message, number);
-  AppendText(text, sizeof State.message, " files\r\n");
+  AppendText(text, sizeof State.message, " file(s)\r\n");
   WriteToHandle(1, text);
 }
 
