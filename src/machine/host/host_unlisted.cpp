@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 
 #include "machine/host/host_machine_state.h"
 
@@ -25,6 +26,11 @@ FolderScan ScanUnlistedEntries(const char* dos_directory) {
   }
   closedir(dir);
   std::sort(names.begin(), names.end());
+  std::map<std::string, int> entries_of_dos_name;
+  for (const std::string& name : names) {
+    std::string dos_name = ShortNameOf(name);
+    if (!dos_name.empty()) ++entries_of_dos_name[dos_name];
+  }
   for (const std::string& name : names) {
     std::string host_path = scan.host_folder + "/" + name;
     struct stat info;
@@ -35,7 +41,9 @@ FolderScan ScanUnlistedEntries(const char* dos_directory) {
     UnlistedEntry unlisted{host_path, S_ISDIR(info.st_mode), UnlistedReason::NoDosName};
     if (dos_name.empty()) {
       scan.unlisted.push_back(unlisted);
-    } else if (FindEntry(scan.host_folder, dos_name) != host_path) {
+    } else if (entries_of_dos_name[dos_name] > 1 &&
+               FindEntry(scan.host_folder, dos_name) != host_path) {
+      // Of the entries that share a DOS name, the services reach one.
       unlisted.reason = UnlistedReason::SameDosName;
       scan.unlisted.push_back(unlisted);
     }
