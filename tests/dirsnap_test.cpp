@@ -444,8 +444,8 @@ TEST(Dirsnap, ReportsWhatTheHostHoldsWithoutADosName) {
   drive.WriteFile("Long File Name.txt", "x");
   drive.WriteFile("node_modules/LEFT.JS", "x");
   drive.WriteFile("SUB/.hidden", "x");
+  drive.WriteFile("SUB/readme.txt", "lower case");
   drive.WriteFile("SUB/README.TXT", "upper");
-  drive.WriteFile("SUB/readme.txt", "lower");
   DirsnapRun run = RunDirsnap(drive);
   EXPECT_EQ(run.result.exit_code, dirsnap::ExitListed);
   EXPECT_EQ(run.err, "dirsnap: file without a DOS 8.3 name, not listed: " +

@@ -135,8 +135,6 @@ void PutDotEntry(const char* name) {
 
 // Writes the section of the directory in `State.path`: in passes of as many
 // entries as the block holds, each after the last name of the one before.
-// An entry whose DOS name came before (two host entries of one name) is
-// listed once.
 void ListDirectory() {
   ++State.directories;
   DirectoryLine(State.drive_letter, State.path, &State.line);
@@ -162,9 +160,7 @@ void ListDirectory() {
     SortHeap(&State.entries);
     for (uint16_t i = 0; i < State.entries.count; ++i) {
       machine::FindData entry = EntryAt(State.entries, i);
-      SortKey key = KeyOf(entry.name);
-      if (have_bound && CompareKeys(key, bound) == 0) continue;
-      bound = key;
+      bound = KeyOf(entry.name);
       have_bound = true;
       EntryLine(entry, &State.line);
       Put(State.line);

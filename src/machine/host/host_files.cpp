@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <map>
 
 #include "machine/host/host_machine_state.h"
 
@@ -230,9 +231,20 @@ bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
   std::string host_directory = state.ResolveExisting(directory);
   DIR* dir = host_directory.empty() ? nullptr : opendir(host_directory.c_str());
   if (dir == nullptr) return false;
+  // Host entries whose names differ only in case share one DOS name; DOS
+  // sees only the one that opening the name reaches (FindEntry: the exact
+  // spelling, else the first in the folder). The others are not found.
+  constexpr size_t kNotListed = ~size_t{0};
+  std::map<std::string, size_t> listed_as;  // DOS name -> place in search
   while (dirent* entry = readdir(dir)) {
     std::string name = ShortNameOf(entry->d_name);
     if (name.empty() || !MatchesWildcard(mask, name)) continue;
+    auto earlier = listed_as.find(name);
+    if (earlier != listed_as.end()) {
+      if (name != entry->d_name) continue;
+      if (earlier->second != kNotListed) state.search[earlier->second].data.name[0] = '\0';
+    }
+    listed_as[name] = kNotListed;
     std::string host_path = host_directory + "/" + entry->d_name;
     struct stat info;
     if (stat(host_path.c_str(), &info) != 0) continue;
@@ -247,9 +259,11 @@ bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
     PackStamp(info.st_mtime, &result.data.date, &result.data.time);
     result.data.size = info.st_size > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(info.st_size);
     std::strncpy(result.data.name, name.c_str(), sizeof result.data.name - 1);
+    listed_as[name] = state.search.size();
     state.search.push_back(result);
   }
   closedir(dir);
+  std::erase_if(state.search, [](const SearchEntry& entry) { return entry.data.name[0] == '\0'; });
   return NextFound(found);
 }
 
