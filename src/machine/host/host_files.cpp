@@ -2,10 +2,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -13,6 +15,38 @@
 #include "machine/host/host_machine_state.h"
 
 namespace host {
+
+// The DOS attributes that a POSIX file system has no bits for (hidden,
+// system) are kept in the extended attribute user.DOSATTRIB, as Samba and
+// Wine write it: a text value of hexadecimal digits after "0x", such as
+// "0x22" for hidden and archive. Samba may follow the text with a NUL and
+// binary data, which is not read. An entry without the attribute, or on a
+// file system without user attributes, has none of these bits.
+uint8_t KeptDosAttributes(const std::string& host_path) {
+  char value[32];
+  ssize_t length = getxattr(host_path.c_str(), kDosAttributeName, value, sizeof value - 1);
+  if (length < 3) return 0;
+  value[length] = 0;
+  if (value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return 0;
+  unsigned bits = 0;
+  for (const char* digit = value + 2; *digit != 0; ++digit) {
+    char c = *digit;
+    int nibble = c >= '0' && c <= '9'   ? c - '0'
+                 : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                 : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                        : -1;
+    if (nibble < 0) break;
+    bits = (bits << 4 | static_cast<unsigned>(nibble)) & 0xFFFF;
+  }
+  return static_cast<uint8_t>(bits);
+}
+
+bool KeepDosAttributes(const std::string& host_path, uint8_t attributes) {
+  char value[8];
+  int length = std::snprintf(value, sizeof value, "0x%x", attributes);
+  return setxattr(host_path.c_str(), kDosAttributeName, value, static_cast<size_t>(length), 0) == 0;
+}
+
 namespace {
 
 using machine::Block;
@@ -80,8 +114,11 @@ uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
   uint8_t attributes = 0;
   if (S_ISDIR(info.st_mode)) attributes |= machine::AttributeDirectory;
   else attributes |= machine::AttributeArchive;
-  if (access(host_path.c_str(), W_OK) != 0 && (info.st_mode & S_IWUSR) == 0)
-    attributes |= machine::AttributeReadOnly;
+  // Read-only is the owner's write bit, as DOS keeps it per file, whoever
+  // runs the program (root may write anything).
+  if ((info.st_mode & S_IWUSR) == 0) attributes |= machine::AttributeReadOnly;
+  attributes |= KeptDosAttributes(host_path) &
+                (machine::AttributeReadOnly | machine::AttributeHidden | machine::AttributeSystem);
   return attributes;
 }
 
@@ -96,6 +133,9 @@ bool OpenFile(const char* name, Handle* handle) {
 bool CreateFile(const char* name, Handle* handle) {
   std::string host_path = ActiveState().ResolveForCreate(ActiveState().Canonical(name));
   if (host_path.empty() || IsDirectory(host_path)) return false;
+  // DOS refuses to empty a read-only file.
+  struct stat info;
+  if (stat(host_path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) return false;
   int fd = open(host_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   return TakeHandle(fd, host_path, handle);
