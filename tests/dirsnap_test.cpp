@@ -23,6 +23,7 @@
 #include "machine/headless/scenario.h"
 #include "machine/machine.h"
 #include "programs/dirsnap_host_report.h"
+#include "shell/sigward.h"
 
 namespace {
 
@@ -669,6 +670,34 @@ TEST(Dirsnap, TheReaderFindsEveryFileOfTheDriveInTheListing) {
   }
   EXPECT_EQ(listed, files);
   EXPECT_EQ(directories, folders);
+}
+
+TEST(Dirsnap, SigwardCreatesAReferenceFileFromTheListing) {
+  Scenario drive;
+  MakeSmallTree(drive);
+  drive.WriteFile("B/X/ABC.TXT", "abc");
+  RunDirsnap(drive);
+  std::string listing = drive.ReadFile("DIR_FILS.LST");
+  drive.Keys("CB1{Enter} k");  // Create, Begin, VALID1, the summary's keys
+  drive.Run(SigwardMain);
+  // The reference file: the listing's directory and file lines, in order,
+  // each record with its signature in columns 13 to 22: no directory or
+  // file of the listing was missing or unreadable.
+  std::string expected;
+  for (const std::string& line : Lines(listing)) {
+    LineKind kind = ClassifyListingLine(line);
+    if (kind == LineKind::Directory) expected += line;
+    if (kind == LineKind::File) expected += line.substr(0, 13) + "##########" + line.substr(23);
+  }
+  std::string reference = drive.ReadFile("VALID1.REF");
+  ASSERT_EQ(reference.size(), expected.size()) << reference;
+  size_t abc = reference.find("ABC      TXT ");
+  ASSERT_NE(abc, std::string::npos);
+  EXPECT_EQ(reference.substr(abc + 13, 10), std::string("\x26\x01\x24\x01\x03\0\0\0\0\0", 10));
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i] == '#') continue;
+    ASSERT_EQ(reference[i], expected[i]) << "at byte " << i;
+  }
 }
 
 }  // namespace
