@@ -21,6 +21,7 @@
 
 #include "dirsnap/listing_lines.h"
 #include "machine/headless/scenario.h"
+#include "machine/host/host_machine.h"
 #include "machine/machine.h"
 #include "programs/dirsnap_host_report.h"
 #include "shell/sigward.h"
@@ -437,6 +438,19 @@ TEST(Dirsnap, ListsHiddenAndSystemEntriesAndTheVolumeLabel) {
   EXPECT_EQ(lines[5].substr(0, 12), "SECRET   SYS");
   EXPECT_EQ(lines[8], "Directory of C:\\HIDDEN\r\n");
   EXPECT_EQ(lines[12].substr(0, 12), "HID      TXT");
+}
+
+TEST(Dirsnap, ListsEntriesTheHostKeepsHidden) {
+  Scenario drive;
+  drive.WriteFile("IO.SYS", "i");
+  drive.WriteFile("CACHE/C.DAT", "c");
+  if (!host::KeepDosAttributes(drive.HostPath("IO.SYS"), 0x27) ||
+      !host::KeepDosAttributes(drive.HostPath("CACHE"), 0x12))
+    GTEST_SKIP() << "no user extended attributes on " << drive.Root();
+  RunDirsnap(drive);
+  std::string listing = drive.ReadFile("DIR_FILS.LST");
+  EXPECT_EQ(DirectoryOrder(listing), (std::vector<std::string>{"C:\\", "C:\\CACHE"}));
+  EXPECT_NE(listing.find("\r\nIO       SYS             1 "), std::string::npos) << listing;
 }
 
 TEST(Dirsnap, ReportsWhatTheHostHoldsWithoutADosName) {
