@@ -292,6 +292,14 @@ TEST(Dirsnap, ListsASmallTreeByteForByte) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, "DIR_FILS.LST written: 4 dir(s), 5 file(s)\r\n");
   EXPECT_EQ(run.result.open_handles, 0);
+  // The program as DOS starts it, without the host's hooks: the same file.
+  drive.WriteFile("DIR_FILS.LST", "");
+  CapturedOutput output;
+  headless::RunResult plain = drive.Run(dirsnap::DirsnapMain);
+  output.Restore();
+  EXPECT_TRUE(plain.exited);
+  EXPECT_EQ(plain.exit_code, dirsnap::ExitListed);
+  EXPECT_EQ(drive.ReadFile("DIR_FILS.LST"), kSmallTreeListing);
 }
 
 TEST(Dirsnap, AHostFileBeyondTheDosSizeShowsTheLargestDosSize) {
