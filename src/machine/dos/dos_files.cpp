@@ -78,6 +78,18 @@ bool CloseFile(Handle handle) {
   return CallDos(r);
 }
 
+// DOS 42h: CX:DX the signed offset from the origin, DX:AX the new position.
+bool SeekFile(Handle handle, uint8_t origin, int32_t offset, uint32_t* position) {
+  Registers r;
+  r.ax = static_cast<uint16_t>(0x4200 | origin);
+  r.bx = handle;
+  r.cx = static_cast<uint16_t>(static_cast<uint32_t>(offset) >> 16);
+  r.dx = static_cast<uint16_t>(offset);
+  if (!CallDos(r)) return false;
+  *position = static_cast<uint32_t>(r.dx) << 16 | r.ax;
+  return true;
+}
+
 bool DeleteFile(const char* name) {
   Registers r;
   r.ax = 0x4100;

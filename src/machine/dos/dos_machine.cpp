@@ -9,7 +9,7 @@ namespace {
 
 // Every slot, in the table's order. A slot added to machine::Services
 // trips this until it is filled here too.
-constexpr size_t kSlots = 38;
+constexpr size_t kSlots = 39;
 static_assert(sizeof(machine::Services) == kSlots * sizeof(void (*)()));
 
 const machine::Services kServices = {
@@ -23,6 +23,7 @@ const machine::Services kServices = {
     .create_file = CreateFile,
     .read_file = ReadFile,
     .write_file = WriteFile,
+    .seek_file = SeekFile,
     .close_file = CloseFile,
     .delete_file = DeleteFile,
     .rename_file = RenameFile,

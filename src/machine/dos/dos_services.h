@@ -22,6 +22,7 @@ bool CreateFile(const char* name, Handle* handle);
 bool ReadFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done);
 bool WriteFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done);
 bool CloseFile(Handle handle);
+bool SeekFile(Handle handle, uint8_t origin, int32_t offset, uint32_t* position);
 bool DeleteFile(const char* name);
 bool RenameFile(const char* from, const char* to);
 bool GetFileStamp(Handle handle, uint16_t* date, uint16_t* time);
