@@ -324,6 +324,9 @@ void WriteMessage(const char* text, const char* detail) { WriteMessage3(text, de
 ExitCode MakeListing(const WalkHooks& hooks, uint16_t entries_per_pass) {
   State = SnapState{};
   State.hooks = hooks;
+  // A DOS program owns all memory at its start: blocks come after it gives
+  // back what it does not use.
+  machine::ShrinkMemory();
   if (!machine::AllocateBlock(kMessageParagraphs, &State.message_block)) return ExitNoMemory;
   int drive = DriveOfCommandTail();
   if (drive < 0) {
