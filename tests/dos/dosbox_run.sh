@@ -277,11 +277,11 @@ dos_record() { dd if="$1" bs=4096 skip="$2" count=1 2>/dev/null | head -c 4002; 
 # bytes shown as they are), the attributes of each row in hex after it, and
 # the cursor.
 dos_screen_text() {
-  dos_record "$1" "$2" | od -An -v -tx1 | tr -s ' \n' '\n' | sed '/^$/d' | awk '
-    NR <= 4000 { if (NR % 2) text[int((NR - 1) / 160)] = text[int((NR - 1) / 160)] sprintf("%c", strtonum("0x" $1));
-                 else attr[int((NR - 1) / 160)] = attr[int((NR - 1) / 160)] $1 }
-    NR == 4001 { column = strtonum("0x" $1) } NR == 4002 { row = strtonum("0x" $1) }
-    END { for (r = 0; r < 25; r++) { printf "%2d|%s\n  a%s\n", r, text[r], attr[r] }; printf "cursor %d,%d\n", row, column }'
+  dos_record "$1" "$2" | od -An -v -tu1 | tr -s ' \n' '\n' | sed '/^$/d' | awk '
+    NR <= 4000 { r = int((NR - 1) / 160)
+                 if (NR % 2) text[r] = text[r] sprintf("%c", $1 + 0); else attr[r] = attr[r] sprintf("%02x", $1) }
+    NR == 4001 { column = $1 } NR == 4002 { row = $1 }
+    END { for (r = 0; r < 25; r++) printf "%2d|%s\n  a%s\n", r, text[r], attr[r]; printf "cursor %d,%d\n", row, column }'
 }
 # dos_screen_diff EXPECTED ACTUAL INDEX: the lines that differ.
 dos_screen_diff() { diff <(dos_screen_text "$1" "$3") <(dos_screen_text "$2" "$3") | head -20; }
