@@ -35,7 +35,7 @@ play() {
     echo "skip $name: $(cat "$out/host-only")"
     return
   fi
-  dos_session "$name" "$out/dos" "$out/harness" "$(cat "$out/command")" || return
+  dos_session "$name" "$out/dos" "$out/harness" "$(cat "$out/command")" "$(cat "$out/keydrive")" || return
   local problems=()
   local expected_end
   expected_end=$(cat "$out/host.result")
@@ -46,6 +46,9 @@ play() {
     end=waiting
   fi
   [[ "$end" == "$expected_end" ]] || problems+=("ended: $end, headless: $expected_end")
+  if [[ "$end" == "exited 0" && "$(tr -d '\r\n ' <"$out/harness/ERRLVL.TXT")" != 0 ]]; then
+    problems+=("DOS did not see errorlevel 0")
+  fi
   [[ "$(dos_field "$out/harness" lost)" == 0 ]] || problems+=("KEYDRIVE lost screens")
   local host_count dos_count i
   host_count=$(($(stat -c %s "$out/host.screens") / 4096))

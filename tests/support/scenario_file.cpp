@@ -82,6 +82,22 @@ void SetStamp(const std::string& host, const Step& step) {
     throw std::runtime_error("cannot stamp " + host);
 }
 
+headless::Service ServiceNamed(const std::string& name) {
+  using headless::Service;
+  static const std::pair<const char*, Service> kNames[] = {
+      {"AllocateBlock", Service::AllocateBlock}, {"OpenFile", Service::OpenFile},
+      {"CreateFile", Service::CreateFile},       {"ReadFile", Service::ReadFile},
+      {"WriteFile", Service::WriteFile},         {"CloseFile", Service::CloseFile},
+      {"DeleteFile", Service::DeleteFile},       {"RenameFile", Service::RenameFile},
+      {"GetFileStamp", Service::GetFileStamp},   {"SetFileStamp", Service::SetFileStamp},
+      {"FindFirst", Service::FindFirst},         {"FindNext", Service::FindNext},
+      {"ChangeDirectory", Service::ChangeDirectory}, {"SeekFile", Service::SeekFile},
+  };
+  for (const auto& [text, service] : kNames)
+    if (name == text) return service;
+  throw std::runtime_error("unknown service " + name);
+}
+
 }  // namespace
 
 ScenarioFile Load(const std::string& path) {
@@ -152,6 +168,12 @@ ScenarioFile Load(const std::string& path) {
         scenario.files.push_back({file, true, Unescape(rest), number});
       } else if (word == "expect-absent") {
         scenario.files.push_back({rest, false, "", number});
+      } else if (word == "fault") {
+        std::string service = TakeWord(rest);
+        int nth = std::stoi(TakeWord(rest));
+        scenario.faults.push_back({ServiceNamed(service), nth, rest});
+      } else if (word == "keydrive") {
+        scenario.keydrive_options = rest;
       } else if (word == "host-only") {
         scenario.host_only = rest;
       } else {
@@ -203,6 +225,7 @@ headless::RunResult Play(const ScenarioFile& scenario, headless::Scenario& drive
   LayOut(scenario, drive.Root());
   drive.CommandTail(scenario.tail.empty() ? "" : " " + scenario.tail);
   drive.Keys(scenario.keys);
+  for (const headless::Fault& fault : scenario.faults) drive.Fail(fault);
   return drive.Run(ProgramOf(scenario));
 }
 

@@ -16,6 +16,10 @@
 //                                   "last") starts with TEXT (escapes as in file)
 //   expect-file PATH TEXT           a file holds exactly TEXT afterwards
 //   expect-absent PATH              no such file afterwards
+//   fault SERVICE NTH [NAME]        headless: the NTH call of a service fails
+//                                   (AllocateBlock, OpenFile, ReadFile, ...)
+//   keydrive OPTIONS                DOSBox: KEYDRIVE's options (/M: memory left),
+//                                   to bring about there what a fault does headless
 //   host-only REASON                the run is not played in DOSBox
 // Blank lines and lines starting with # are comments.
 #pragma once
@@ -59,6 +63,8 @@ struct ScenarioFile {
   int exit_code = 0;
   std::vector<ScreenExpectation> screens;
   std::vector<FileExpectation> files;
+  std::vector<headless::Fault> faults;
+  std::string keydrive_options;
   std::string host_only;  // why it is not played in DOSBox, or empty
 };
 

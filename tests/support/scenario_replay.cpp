@@ -6,6 +6,7 @@
 //     dos/            the drive before the run (DOSBox's C:)
 //     harness/KEYS.BIN  the keys for KEYDRIVE
 //     command         the DOS command line ("SIGWARD.COM tail")
+//     keydrive        KEYDRIVE's options
 //     host/           the drive after the headless run
 //     host.screens    the screens at the key waits, as KEYDRIVE records them
 //     host.last       the screen the run ended with
@@ -54,6 +55,7 @@ int Replay(const std::string& file, const fs::path& out) {
   Write(out / "harness" / "KEYS.BIN", scenario_file::KeydriveKeys(scenario));
   Write(out / "command",
         scenario.program + ".COM" + (scenario.tail.empty() ? "" : " " + scenario.tail));
+  Write(out / "keydrive", scenario.keydrive_options);
   if (!scenario.host_only.empty()) Write(out / "host-only", scenario.host_only);
 
   headless::Scenario drive;
