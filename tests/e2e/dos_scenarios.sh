@@ -22,12 +22,15 @@ dos_compare_drives() {
   diff -r "$1/host" "$1/dos" >"$1/drive.diff" 2>&1
 }
 
-# Plays one scenario in both machines and compares; prints its verdict.
+# play FILE [NAME HOST_BASE DOS_BASE]: plays one scenario in both machines
+# (on drives that start as copies of the bases, if given) and compares;
+# prints its verdict.
 play() {
-  local file=$1 name out
-  name=$(basename "$file" .scn)
+  local file=$1 name=${2:-} out bases=()
+  [[ -n "$name" ]] || name=$(basename "$file" .scn)
+  [[ -z "${3:-}" ]] || bases=(--bases "$3" "$4")
   out=$DOS_WORK/$name
-  if ! "$replay" "$file" "$out" 2>"$DOS_WORK/$name.replay.log"; then
+  if ! "$replay" "${bases[@]}" "$file" "$out" 2>"$DOS_WORK/$name.replay.log"; then
     echo "FAIL $name: scenario_replay: $(cat "$DOS_WORK/$name.replay.log")"
     return
   fi
@@ -75,6 +78,18 @@ play() {
 export -f play dos_session dos_field dos_record dos_screen_diff dos_screen_text dos_compare_drives
 export DOS_WORK DOS_BIN replay
 results=$(ls "$scenarios"/*.scn | xargs -P "$(nproc)" -I{} bash -c 'play "$@"' _ {})
+# The cross check: each build's VALID1.REF of the same drive (alike, as
+# play compares the drives) validated with a report by the other build.
+results+=$'\n'$(play "$scenarios/cross/create.scn" cross-create)
+if [[ -d "$DOS_WORK/cross-create/dos" ]]; then
+  results+=$'\n'$(play "$scenarios/cross/validate.scn" cross-validate \
+    "$DOS_WORK/cross-create/dos" "$DOS_WORK/cross-create/host")
+  for build in host dos; do
+    if ! grep -aq '^ 0 File/s that are not exactly the same' "$DOS_WORK/cross-validate/$build/REPORT.TXT"; then
+      results+=$'\n'"FAIL cross-validate: the $build build's report is not clean"
+    fi
+  done
+fi
 echo "$results"
 count=$(grep -c '^ok' <<<"$results")
 failed=$(grep -c '^FAIL' <<<"$results")

@@ -11,6 +11,9 @@
 //     host.screens    the screens at the key waits, as KEYDRIVE records them
 //     host.last       the screen the run ended with
 //     host.result     "exited CODE" or "waiting"
+//   scenario_replay --bases HOST DOS SCENARIO.scn OUT   the same, on drives
+//     that start as copies of the folders HOST (headless) and DOS (DOSBox):
+//     a file one build made is then played on the other
 //   scenario_replay --dump SCENARIO.scn  prints the headless screens
 #include <cstdio>
 #include <filesystem>
@@ -46,11 +49,18 @@ int Dump(const std::string& file) {
   return 0;
 }
 
-int Replay(const std::string& file, const fs::path& out) {
+void CopyFolder(const std::string& from, const std::string& to) {
+  if (!from.empty())
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+int Replay(const std::string& file, const fs::path& out, const std::string& host_base = "",
+           const std::string& dos_base = "") {
   scenario_file::ScenarioFile scenario = scenario_file::Load(file);
   fs::remove_all(out);
   fs::create_directories(out / "dos");
   fs::create_directories(out / "harness");
+  CopyFolder(dos_base, (out / "dos").string());
   scenario_file::LayOut(scenario, (out / "dos").string());
   Write(out / "harness" / "KEYS.BIN", scenario_file::KeydriveKeys(scenario));
   Write(out / "command",
@@ -59,6 +69,7 @@ int Replay(const std::string& file, const fs::path& out) {
   if (!scenario.host_only.empty()) Write(out / "host-only", scenario.host_only);
 
   headless::Scenario drive;
+  CopyFolder(host_base, drive.Root());
   headless::RunResult result = scenario_file::Play(scenario, drive);
   std::string screens;
   for (const headless::Screen& screen : result.screens)
@@ -77,10 +88,12 @@ int main(int argc, char** argv) {
   try {
     if (argc == 3 && std::string(argv[1]) == "--dump") return Dump(argv[2]);
     if (argc == 3) return Replay(argv[1], argv[2]);
+    if (argc == 6 && std::string(argv[1]) == "--bases")
+      return Replay(argv[4], argv[5], argv[2], argv[3]);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "scenario_replay: %s\n", error.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: scenario_replay SCENARIO.scn OUT | --dump SCENARIO.scn\n");
+  std::fprintf(stderr, "usage: scenario_replay [--bases HOST DOS] SCENARIO.scn OUT | --dump SCENARIO.scn\n");
   return 2;
 }
