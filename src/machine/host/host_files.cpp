@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "machine/host/host_machine_state.h"
+#include "machine/host/host_signing.h"
 
 namespace host {
 namespace {
@@ -60,7 +61,8 @@ void PackStamp(time_t when, uint16_t* date, uint16_t* time_word) {
   }
   if (year > 2107) year = 2107;
   *date = static_cast<uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
-  *time_word = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+  *time_word =
+      static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
 }
 
 time_t UnpackStamp(uint16_t date, uint16_t time_word) {
@@ -77,8 +79,10 @@ time_t UnpackStamp(uint16_t date, uint16_t time_word) {
 
 uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
   uint8_t attributes = 0;
-  if (S_ISDIR(info.st_mode)) attributes |= machine::AttributeDirectory;
-  else attributes |= machine::AttributeArchive;
+  if (S_ISDIR(info.st_mode))
+    attributes |= machine::AttributeDirectory;
+  else
+    attributes |= machine::AttributeArchive;
   if (access(host_path.c_str(), W_OK) != 0 && (info.st_mode & S_IWUSR) == 0)
     attributes |= machine::AttributeReadOnly;
   return attributes;
@@ -150,6 +154,20 @@ bool SeekFile(Handle handle, uint8_t origin, int32_t offset, uint32_t* position)
   if (moved < 0 || moved > off_t{0xFFFFFFFF}) return false;
   *position = static_cast<uint32_t>(moved);
   return true;
+}
+
+long ReadDescriptor(void* context, uint8_t* target, size_t count) {
+  for (;;) {
+    ssize_t got = read(*static_cast<int*>(context), target, count);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+// The file read in large pieces, its chunks summed by the SIMD kernels.
+bool SignFile(Handle handle, Block /*block*/, uint16_t chunk, machine::SignatureSums* sums) {
+  OpenFileEntry* entry = EntryOf(handle);
+  if (entry == nullptr) return false;
+  return SignStream(ReadDescriptor, &entry->fd, chunk, sums);
 }
 
 bool CloseFile(Handle handle) {
@@ -236,7 +254,8 @@ bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
     SearchEntry result;
     result.data.attribute = entry_attributes;
     PackStamp(info.st_mtime, &result.data.date, &result.data.time);
-    result.data.size = info.st_size > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(info.st_size);
+    result.data.size =
+        info.st_size > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(info.st_size);
     std::strncpy(result.data.name, name.c_str(), sizeof result.data.name - 1);
     state.search.push_back(result);
   }
@@ -276,6 +295,7 @@ void FillFileServices(machine::Services* services) {
   services->read_file = ReadFile;
   services->write_file = WriteFile;
   services->seek_file = SeekFile;
+  services->sign_file = SignFile;
   services->close_file = CloseFile;
   services->delete_file = DeleteFile;
   services->rename_file = RenameFile;
