@@ -94,8 +94,8 @@ void Choose(Scenario& drive, Way way) {
 
 class SignatureWays : public testing::TestWithParam<Way> {};
 INSTANTIATE_TEST_SUITE_P(Both, SignatureWays, testing::Values(Way::HostPieces, Way::PortableChunks),
-                         [](const testing::TestParamInfo<Way>& info) {
-                           return info.param == Way::HostPieces ? "HostPieces" : "PortableChunks";
+                         [](const testing::TestParamInfo<Way>& param) {
+                           return param.param == Way::HostPieces ? "HostPieces" : "PortableChunks";
                          });
 
 TEST_P(SignatureWays, TheTableOfValues) {
@@ -326,7 +326,7 @@ TEST(SignatureStream, ShortReadsAnywhereGiveTheSameSignature) {
 }
 
 TEST(SignatureStream, AReadErrorIsReported) {
-  std::string contents = RandomBytes(3000000, 5);
+  std::string contents = RandomBytes(6000000, 5);  // three pieces
   for (long fail_at : {0, 1, 2}) {
     Source source{&contents, 0, {}};
     source.fail_at = fail_at;

@@ -123,7 +123,9 @@ __attribute__((target("avx2"))) void SumAvx2(const uint8_t* bytes, size_t count,
         "addq $256, %[at]\n\t"
         "cmpq %[at], %[end]\n\t"
         "jne 1b"
-        : [at] "+r"(at), [sum_a] "+x"(sum_a), [sum_b] "+x"(sum_b)
+        // Early-clobber: the sums start out equal to `zero`, and must not
+        // be given its register.
+        : [at] "+&r"(at), [sum_a] "+&x"(sum_a), [sum_b] "+&x"(sum_b)
         : [end] "r"(stretches_end), [zero] "x"(zero), [p0] "x"(p[0]), [p1] "x"(p[1]),
           [p2] "x"(p[2]), [p3] "x"(p[3]), [p4] "x"(p[4]), [p5] "x"(p[5]), [p6] "x"(p[6]),
           [p7] "x"(p[7])
