@@ -15,31 +15,13 @@
 #include "machine/host/host_signing.h"
 #include "machine/machine.h"
 #include "shell/program_state.h"
+#include "signature_reference.h"
 
 namespace {
 
 using headless::RunResult;
 using headless::Scenario;
 using headless::Service;
-
-// The signature as the reference format defines it, byte by byte.
-struct Expected {
-  uint16_t a = 0, b = 0;
-  uint64_t length = 0;
-};
-Expected Reference(const std::string& bytes) {
-  Expected sums;
-  for (size_t start = 0; start < bytes.size(); start += kChunkSize) {
-    size_t n = std::min<size_t>(kChunkSize, bytes.size() - start);
-    for (size_t i = 0; i < n; ++i) {
-      uint8_t byte = static_cast<uint8_t>(bytes[start + i]);
-      sums.a = static_cast<uint16_t>(sums.a + byte);
-      sums.b = static_cast<uint16_t>(sums.b + (byte ^ ((n - i) % 256)));
-    }
-  }
-  sums.length = bytes.size();
-  return sums;
-}
 
 std::string RandomBytes(size_t count, unsigned seed) {
   std::mt19937 generator(seed);
@@ -145,7 +127,7 @@ TEST_P(SignatureWays, RandomFilesAroundChunkAndPieceBoundaries) {
   }
   SignFiles(drive, files);
   for (size_t i = 0; i < std::size(lengths); ++i) {
-    Expected expected = Reference(contents[i]);
+    ReferenceSignature expected = SignBytes(contents[i]);
     EXPECT_EQ(results[i].signature.ChecksumA, expected.a) << lengths[i];
     EXPECT_EQ(results[i].signature.ChecksumB, expected.b) << lengths[i];
     EXPECT_EQ(LengthOf(results[i].signature.Length), expected.length) << lengths[i];
@@ -154,7 +136,7 @@ TEST_P(SignatureWays, RandomFilesAroundChunkAndPieceBoundaries) {
 
 TEST(Signature, ReadsThatComeBackShortAreContinuedToAFullChunk) {
   std::string contents = RandomBytes(130001, 7);
-  Expected expected = Reference(contents);
+  ReferenceSignature expected = SignBytes(contents);
   struct Case {
     int nth, short_count;
   } cases[] = {{0, 1000}, {0, 1}, {2, 10}, {1, 59999}};
@@ -310,7 +292,7 @@ TEST(SignatureStream, ShortReadsAnywhereGiveTheSameSignature) {
   for (size_t length :
        {size_t{0}, size_t{59999}, size_t{60000}, size_t{2040000}, size_t{2100001}}) {
     std::string contents = RandomBytes(length, static_cast<unsigned>(length));
-    Expected expected = Reference(contents);
+    ReferenceSignature expected = SignBytes(contents);
     for (std::vector<size_t> amounts : std::vector<std::vector<size_t>>{
              {}, {1}, {4096, 17, 65536}, {59999}, {60001, 3}, {1000000}}) {
       if (amounts.size() == 1 && amounts[0] == 1 && length > 60000) continue;  // slow

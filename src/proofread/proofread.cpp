@@ -45,6 +45,9 @@ void ClearSignature() { State.Run.Signature = Signature{}; }
 ResultEnd ShowResult() {
   WriteScript(SCREEN_SCRIPT(R"~([A=07] [CLS] [A=1F] " Proofread a File " [RIGHT] [STAY])~"));
   WriteCreditLine();
+  // The credit line parks the hardware cursor; DOS starts the new lines
+  // below from it, so it goes back to the end of the credit line.
+  console::PlaceCursor(State.CursorRow, State.CursorColumn);
   WriteScript(SCREEN_SCRIPT(R"~([NL] [NL] [A=0A] "File " [A=0F] [STAY])~"));
   console::WriteQuotedName(State.TargetName);
   WriteScript(SCREEN_SCRIPT(R"~([NL] [NL] " STANDBY...." [STAY])~"));

@@ -17,15 +17,16 @@ namespace {
 
 // A piece is the largest number of whole chunks in this many bytes: large
 // enough that the read calls cost little, small enough to stay in cache.
-constexpr size_t kPieceBytes = size_t{2} << 20;
+constexpr size_t kPieceBytes = size_t{1} << 20;
 
 uint8_t* PieceBuffer() {
-  // One buffer for the whole run (the program is single-threaded), in huge
-  // pages where the kernel gives them: fewer TLB misses while read copies.
+  // One buffer for the whole run (the program is single-threaded), in one
+  // huge page where the kernel gives it: fewer TLB misses while read copies.
+  constexpr size_t kHugePage = size_t{2} << 20;
   static uint8_t* buffer = [] {
-    void* memory = std::aligned_alloc(kPieceBytes, kPieceBytes);
+    void* memory = std::aligned_alloc(kHugePage, kHugePage);
     if (memory == nullptr) std::abort();
-    madvise(memory, kPieceBytes, MADV_HUGEPAGE);
+    madvise(memory, kHugePage, MADV_HUGEPAGE);
     return static_cast<uint8_t*>(memory);
   }();
   return buffer;

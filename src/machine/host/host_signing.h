@@ -28,7 +28,7 @@ SumKernel BestKernel();
 // `target`; the number delivered, 0 at the end, negative on an error.
 using ReadSome = long (*)(void* context, uint8_t* target, size_t count);
 
-// The signing service over any source: pieces of whole chunks (about 2 MB)
+// The signing service over any source: pieces of whole chunks (about 1 MB)
 // are read, continuing while a read comes back short and not empty, so
 // that every chunk but the last holds exactly `chunk` bytes.
 bool SignStream(ReadSome read_some, void* context, uint16_t chunk, machine::SignatureSums* sums);
