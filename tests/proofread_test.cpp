@@ -67,8 +67,8 @@ TEST(ProofreadMenu, KeysOtherThanBeginChangeDriveAndEscDrawItAgain) {
   drive.Keys("Px{F1}C{Esc}cD{Esc}");
   RunResult result = drive.Run(SigwardMain);
   ASSERT_EQ(result.screens.size(), 9u);
-  EXPECT_EQ(result.screens[2].Dump(), result.screens[1].Dump());   // after x
-  EXPECT_EQ(result.screens[3].Dump(), result.screens[1].Dump());   // after F1
+  EXPECT_EQ(result.screens[2].Dump(), result.screens[1].Dump());       // after x
+  EXPECT_EQ(result.screens[3].Dump(), result.screens[1].Dump());       // after F1
   EXPECT_NE(result.screens[4].FindRow("Enter new drive letter"), -1);  // C: the drive prompt
   EXPECT_TRUE(ShowsProofreadMenu(result.screens[5]));                  // its Esc: the menu
   EXPECT_EQ(result.screens[7].Text(9), " Change drive, Current drive is D");
