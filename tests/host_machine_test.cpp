@@ -113,21 +113,30 @@ TEST(HostMachine, CreateTruncatesRenameRefusesAnExistingTarget) {
   EXPECT_FALSE(drive.Exists("OLD.TXT"));
 }
 
-// DOS refuses to delete a read-only file. The owner's write bit decides,
-// also for root, whom access() would let write anything.
-TEST(HostMachine, DeleteRefusesAReadOnlyFile) {
+// DOS refuses to delete or empty a read-only file, and find shows its
+// attribute. The owner's write bit decides, also for root, whom access()
+// would let write anything.
+TEST(HostMachine, ReadOnlyFilesAreKept) {
   Scenario drive;
   drive.WriteFile("LOCKED.TXT", "locked");
   drive.WriteFile("OPEN.TXT", "open");
   chmod(drive.HostPath("LOCKED.TXT").c_str(), 0444);
   Reset();
   drive.Run(+[] {
+    machine::Handle handle;
+    machine::FindData data;
     found.ok[0] = machine::DeleteFile("LOCKED.TXT");
     found.ok[1] = machine::DeleteFile("OPEN.TXT");
+    found.ok[2] = machine::CreateFile("LOCKED.TXT", &handle);
+    found.ok[3] = machine::FindFirst("LOCKED.TXT", 0, &data);
+    found.words[0] = data.attribute;
     machine::Exit(0);
   });
   EXPECT_FALSE(found.ok[0]);
   EXPECT_TRUE(found.ok[1]);
+  EXPECT_FALSE(found.ok[2]);
+  EXPECT_TRUE(found.ok[3]);
+  EXPECT_EQ(found.words[0] & machine::AttributeReadOnly, machine::AttributeReadOnly);
   EXPECT_EQ(drive.ReadFile("LOCKED.TXT"), "locked");
   EXPECT_FALSE(drive.Exists("OPEN.TXT"));
 }

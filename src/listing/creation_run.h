@@ -1,5 +1,7 @@
-// The creation run: a reference file made from "DIR_FILS.LST".
+// The creation run: main-menu key C makes a reference file from the listing
+// "DIR_FILS.LST" of the current directory.
 #pragma once
 
-// Returns to the main loop in every case.
+// The Create menu and, on B, the run. Returns (or re-enters the main loop)
+// in every case; the main loop then shows the results and stamps the file.
 void RunCreation();

@@ -45,6 +45,7 @@ struct RunState {
   uint16_t MissingDirCount = 0;
   uint16_t ChangedCount = 0;
   ::Signature Signature;
+  bool ReportStarted = false;  // this run's report file was created
 };
 
 struct ProgramState {
@@ -111,6 +112,7 @@ struct ProgramState {
   char StampText[20] = {};
   char ReportName[110] = {};
   char ProbeName[110] = {};
+  char ReportDirectory[66] = {};  // "\" and the directory current at the report's setup
 
   // Picker.
   uint16_t HighlightedSlot = 0;

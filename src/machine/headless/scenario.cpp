@@ -174,6 +174,10 @@ void Scenario::MakeDirectory(const std::string& path) const {
   fs::create_directories(HostPath(path));
 }
 
+bool Scenario::SetAttributes(const std::string& path, uint8_t attributes) const {
+  return host::KeepDosAttributes(HostPath(path), attributes);
+}
+
 void Scenario::SetStamp(const std::string& path, int year, int month, int day, int hour,
                         int minute, int second) const {
   struct tm local {};

@@ -74,6 +74,9 @@ class Scenario {
   std::string ReadFile(const std::string& path) const;
   bool Exists(const std::string& path) const;
   void MakeDirectory(const std::string& path) const;
+  // Keeps DOS attributes (hidden 02h, system 04h, ...) for a file or
+  // directory; false when the host file system keeps no user attributes.
+  bool SetAttributes(const std::string& path, uint8_t attributes) const;
   // Sets a file's modification time, local time.
   void SetStamp(const std::string& path, int year, int month, int day, int hour, int minute,
                 int second) const;

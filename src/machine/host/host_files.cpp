@@ -2,17 +2,52 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 
 #include "machine/host/host_machine_state.h"
 #include "machine/host/host_signing.h"
 
 namespace host {
+
+// The DOS attributes that a POSIX file system has no bits for (hidden,
+// system) are kept in the extended attribute user.DOSATTRIB, as Samba and
+// Wine write it: a text value of hexadecimal digits after "0x", such as
+// "0x22" for hidden and archive. Samba may follow the text with a NUL and
+// binary data, which is not read. An entry without the attribute, or on a
+// file system without user attributes, has none of these bits.
+uint8_t KeptDosAttributes(const std::string& host_path) {
+  char value[32];
+  ssize_t length = getxattr(host_path.c_str(), kDosAttributeName, value, sizeof value - 1);
+  if (length < 3) return 0;
+  value[length] = 0;
+  if (value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return 0;
+  unsigned bits = 0;
+  for (const char* digit = value + 2; *digit != 0; ++digit) {
+    char c = *digit;
+    int nibble = c >= '0' && c <= '9'   ? c - '0'
+                 : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                 : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                        : -1;
+    if (nibble < 0) break;
+    bits = (bits << 4 | static_cast<unsigned>(nibble)) & 0xFFFF;
+  }
+  return static_cast<uint8_t>(bits);
+}
+
+bool KeepDosAttributes(const std::string& host_path, uint8_t attributes) {
+  char value[8];
+  int length = std::snprintf(value, sizeof value, "0x%x", attributes);
+  return setxattr(host_path.c_str(), kDosAttributeName, value, static_cast<size_t>(length), 0) == 0;
+}
+
 namespace {
 
 using machine::Block;
@@ -80,8 +115,11 @@ uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
   uint8_t attributes = 0;
   if (S_ISDIR(info.st_mode)) attributes |= machine::AttributeDirectory;
   else attributes |= machine::AttributeArchive;
-  if (access(host_path.c_str(), W_OK) != 0 && (info.st_mode & S_IWUSR) == 0)
-    attributes |= machine::AttributeReadOnly;
+  // Read-only is the owner's write bit, as DOS keeps it per file, whoever
+  // runs the program (root may write anything).
+  if ((info.st_mode & S_IWUSR) == 0) attributes |= machine::AttributeReadOnly;
+  attributes |= KeptDosAttributes(host_path) &
+                (machine::AttributeReadOnly | machine::AttributeHidden | machine::AttributeSystem);
   return attributes;
 }
 
@@ -96,6 +134,9 @@ bool OpenFile(const char* name, Handle* handle) {
 bool CreateFile(const char* name, Handle* handle) {
   std::string host_path = ActiveState().ResolveForCreate(ActiveState().Canonical(name));
   if (host_path.empty() || IsDirectory(host_path)) return false;
+  // DOS refuses to empty a read-only file.
+  struct stat info;
+  if (stat(host_path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) return false;
   int fd = open(host_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   return TakeHandle(fd, host_path, handle);
@@ -122,14 +163,23 @@ bool ReadFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint1
   return true;
 }
 
+// The predefined handles that a program may write to, as on DOS: 1 is
+// standard output, 2 standard error; they reach the host's fds 1 and 2.
+constexpr Handle kStandardOutput = 1;
+constexpr Handle kStandardError = 2;
+
 bool WriteFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done) {
   *done = 0;
-  OpenFileEntry* entry = EntryOf(handle);
-  if (entry == nullptr) return false;
+  int fd = handle == kStandardOutput || handle == kStandardError ? handle : -1;
+  if (fd < 0) {
+    OpenFileEntry* entry = EntryOf(handle);
+    if (entry == nullptr) return false;
+    fd = entry->fd;
+  }
   const uint8_t* source = BlockBytes(block, offset, count);
   uint32_t total = 0;
   while (total < count) {
-    ssize_t put = write(entry->fd, source + total, count - total);
+    ssize_t put = write(fd, source + total, count - total);
     if (put < 0) {
       if (errno == EINTR) continue;
       // Disk full shows as a short count, as DOS reports it.
@@ -236,9 +286,20 @@ bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
   std::string host_directory = state.ResolveExisting(directory);
   DIR* dir = host_directory.empty() ? nullptr : opendir(host_directory.c_str());
   if (dir == nullptr) return false;
+  // Host entries whose names differ only in case share one DOS name; DOS
+  // sees only the one that opening the name reaches (FindEntry: the exact
+  // spelling, else the first in the folder). The others are not found.
+  constexpr size_t kNotListed = ~size_t{0};
+  std::map<std::string, size_t> listed_as;  // DOS name -> place in search
   while (dirent* entry = readdir(dir)) {
     std::string name = ShortNameOf(entry->d_name);
     if (name.empty() || !MatchesWildcard(mask, name)) continue;
+    auto earlier = listed_as.find(name);
+    if (earlier != listed_as.end()) {
+      if (name != entry->d_name) continue;
+      if (earlier->second != kNotListed) state.search[earlier->second].data.name[0] = '\0';
+    }
+    listed_as[name] = kNotListed;
     std::string host_path = host_directory + "/" + entry->d_name;
     struct stat info;
     if (stat(host_path.c_str(), &info) != 0) continue;
@@ -253,9 +314,11 @@ bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
     PackStamp(info.st_mtime, &result.data.date, &result.data.time);
     result.data.size = info.st_size > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(info.st_size);
     std::strncpy(result.data.name, name.c_str(), sizeof result.data.name - 1);
+    listed_as[name] = state.search.size();
     state.search.push_back(result);
   }
   closedir(dir);
+  std::erase_if(state.search, [](const SearchEntry& entry) { return entry.data.name[0] == '\0'; });
   return NextFound(found);
 }
 

@@ -3,7 +3,8 @@
 // headless). One HostMachine is active at a time; its services table is what
 // the programs run on.
 //
-// Sections: configuration from the environment; the machine; host paths.
+// Sections: configuration from the environment; the machine; host paths;
+// DOS attributes kept for host files.
 #pragma once
 
 #include <array>
@@ -68,5 +69,15 @@ class HostMachine {
   std::unique_ptr<State> state_;
   PcScreen screen_;
 };
+
+// DOS attributes that host files have no mode bits for (hidden, system),
+// kept in the extended attribute user.DOSATTRIB as Samba and Wine keep them
+// (text such as "0x22"). Find first leaves out entries marked hidden or
+// system unless asked for them.
+constexpr const char* kDosAttributeName = "user.DOSATTRIB";
+// The attribute bits kept for `host_path`; 0 when it keeps none.
+uint8_t KeptDosAttributes(const std::string& host_path);
+// Keeps `attributes` for `host_path`; false when the file system cannot.
+bool KeepDosAttributes(const std::string& host_path, uint8_t attributes);
 
 }  // namespace host
