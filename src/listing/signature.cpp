@@ -1,3 +1,4 @@
+// Opening, signing and closing the target file; the read-error line.
 #include "listing/signature.h"
 
 #include "console/writer.h"

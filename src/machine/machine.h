@@ -126,7 +126,7 @@ struct Services {
   // BIOS 1Ah/00h: the low word of the tick count, 18.2 a second.
   uint16_t (*timer_ticks)();
   // Signs an open file from its position to its end, adding to `sums`. The
-  // file is cut into chunks of exactly `chunk` bytes (the last one shorter,
+  // file is cut into chunks of exactly `chunk` (at least 1) bytes (the last one shorter,
   // possibly empty, which ends the file): checksum A adds each byte,
   // checksum B each byte XOR its countdown, the number of bytes of its chunk
   // not yet taken, itself included, modulo 256; the length counts every
