@@ -126,15 +126,16 @@ struct Services {
   // BIOS 1Ah/00h: the low word of the tick count, 18.2 a second.
   uint16_t (*timer_ticks)();
   // Signs an open file from its position to its end, adding to `sums`. The
-  // file is cut into chunks of exactly `chunk` (at least 1) bytes (the last one shorter,
-  // possibly empty, which ends the file): checksum A adds each byte,
-  // checksum B each byte XOR its countdown, the number of bytes of its chunk
-  // not yet taken, itself included, modulo 256; the length counts every
-  // byte. A read that delivers fewer bytes before the end of the file is
-  // continued until the chunk is full. `block` holds at least `chunk` bytes
-  // and may be used for the chunks. False after a read error (the sums are
-  // then of no use); the file stays open. SignFileByChunks below is the
-  // portable implementation; a back end may read and sum in larger pieces.
+  // file is cut into chunks of exactly `chunk` (1 or more) bytes, the last
+  // one shorter, possibly empty, which ends the file: checksum A adds each
+  // byte, checksum B each byte XOR its countdown, the number of bytes of its
+  // chunk not yet taken, itself included, modulo 256; the length counts
+  // every byte. A read that delivers fewer bytes before the end of the file
+  // is continued until the chunk is full. `block` holds at least `chunk`
+  // bytes and may be used for the chunks. False after a read error (the
+  // sums are then of no use); the file stays open. SignFileByChunks below
+  // is the portable implementation; a back end may read and sum in larger
+  // pieces.
   bool (*sign_file)(Handle handle, Block block, uint16_t chunk, SignatureSums* sums);
 };
 
