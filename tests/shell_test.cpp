@@ -132,6 +132,7 @@ TEST(CommandLine, ANameGoesStraightToTheProofreadAndEnds) {
   for (const Case& c : cases) {
     Scenario drive;
     drive.CommandTail(c.tail);
+    if (!c.name.empty()) drive.Keys("x");  // the key after "File unfound"
     RunResult result = drive.Run(SigwardMain);
     if (c.name.empty()) {
       EXPECT_TRUE(result.out_of_keys) << c.tail;  // the main menu waits

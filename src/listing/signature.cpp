@@ -1,3 +1,4 @@
+// Opening, signing and closing the target file; the read-error line.
 #include "listing/signature.h"
 
 #include "console/writer.h"
@@ -14,61 +15,30 @@ bool OpenTarget() {
   return true;
 }
 
-bool ReadChunk() {
-  State.ChunkLength = 0;
-  uint16_t done = 0;
-  if (!machine::ReadFile(State.TargetHandle, State.ReadBlock, 0, kChunkSize, &done)) {
-    CloseTarget();
-    return false;
-  }
-  State.ChunkLength = done;
-  if (done < kChunkSize) State.TargetAtEnd = true;
-  return true;
-}
-
 void CloseTarget() {
   if (!State.TargetOpen) return;
   machine::CloseFile(State.TargetHandle);
   State.TargetOpen = false;
 }
 
-void AccumulateChunk(uint16_t length) {
-  Signature& signature = State.Run.Signature;
-  uint32_t low = uint32_t{signature.Length[0]} + length;
-  signature.Length[0] = static_cast<uint16_t>(low);
-  if (low > 0xFFFF && ++signature.Length[1] == 0) ++signature.Length[2];
-  // The countdown of a byte is the number of bytes of its chunk not yet
-  // taken, itself included, cut to 8 bits.
-  constexpr uint16_t kPiece = 256;
-  uint8_t piece[kPiece];
-  uint16_t sum_a = signature.ChecksumA;
-  uint16_t sum_b = signature.ChecksumB;
-  for (uint16_t start = 0; start < length; start = static_cast<uint16_t>(start + kPiece)) {
-    uint16_t count = length - start < kPiece ? static_cast<uint16_t>(length - start) : kPiece;
-    machine::LoadBlock(State.ReadBlock, start, piece, count);
-    for (uint16_t i = 0; i < count; ++i) {
-      uint8_t countdown = static_cast<uint8_t>(length - (start + i));
-      sum_a = static_cast<uint16_t>(sum_a + piece[i]);
-      sum_b = static_cast<uint16_t>(sum_b + (piece[i] ^ countdown));
-    }
-  }
-  signature.ChecksumA = sum_a;
-  signature.ChecksumB = sum_b;
-}
-
 bool SignTarget() {
-  for (;;) {
-    if (!ReadChunk()) break;
-    if (State.ChunkLength == 0) {
-      CloseTarget();
-      return true;
-    }
-    AccumulateChunk(State.ChunkLength);
-    if (State.TargetAtEnd) {
-      CloseTarget();
-      return true;
-    }
+  Signature& signature = State.Run.Signature;
+  machine::SignatureSums sums;
+  sums.checksum_a = signature.ChecksumA;
+  sums.checksum_b = signature.ChecksumB;
+  for (int word = 0; word < 3; ++word) sums.length[word] = signature.Length[word];
+  bool read = machine::SignFile(State.TargetHandle, State.ReadBlock, kChunkSize, &sums);
+  CloseTarget();
+  if (read) {
+    signature.ChecksumA = sums.checksum_a;
+    signature.ChecksumB = sums.checksum_b;
+    for (int word = 0; word < 3; ++word) signature.Length[word] = sums.length[word];
+    State.ChunkLength = sums.last_chunk;
+    State.TargetAtEnd = true;
+    return true;
   }
+  // What was summed of an unreadable file is not used; the next OpenTarget
+  // starts from zero.
   console::Beep();
   ++State.Run.ReadErrorCount;
   console::WriteScript(SCREEN_SCRIPT(R"~([NL] [A=0C] "Read error in " [A=0F] [22] [STAY])~"));

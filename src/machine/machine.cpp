@@ -81,5 +81,8 @@ uint16_t LoadVideoCell(uint16_t segment, uint16_t offset) {
 uint8_t ReadPort(uint16_t port) { return installed->read_port(port); }
 void ReadKey(uint8_t* character, uint8_t* scan) { installed->read_key(character, scan); }
 uint16_t TimerTicks() { return installed->timer_ticks(); }
+bool SignFile(Handle handle, Block block, uint16_t chunk, SignatureSums* sums) {
+  return installed->sign_file(handle, block, chunk, sums);
+}
 
 }  // namespace machine

@@ -7,8 +7,8 @@
 // real-mode DOS. The wrappers are the only call path, so checks and fault
 // injection live in one place.
 //
-// Sections: handles and blocks; directory search data; the service table;
-// the wrappers.
+// Sections: handles and blocks; directory search data; signature sums; the
+// service table; the wrappers; the portable file signing.
 //
 // This header is part of the freestanding core: it uses only <cstdint> and
 // <cstddef>.
@@ -49,6 +49,15 @@ enum : uint8_t {
   AttributeArchive = 0x20,
 };
 
+// The running sums of a file signature, as the signing service leaves them.
+// Every field wraps at its width.
+struct SignatureSums {
+  uint16_t checksum_a = 0;  // every byte added
+  uint16_t checksum_b = 0;  // every byte XOR its countdown added
+  uint16_t length[3] = {};  // bytes taken, 48 bits: low, middle, high word
+  uint16_t last_chunk = 0;  // bytes of the last chunk read (0 after an exact multiple)
+};
+
 // One slot for every service; the order follows the DOS and BIOS table.
 // A back end fills every slot. A slot returning bool reports DOS success.
 struct Services {
@@ -66,8 +75,7 @@ struct Services {
   bool (*open_file)(const char* name, Handle* handle);
   bool (*create_file)(const char* name, Handle* handle);
   bool (*read_file)(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done);
-  bool (*write_file)(Handle handle, Block block, uint32_t offset, uint16_t count,
-                     uint16_t* done);
+  bool (*write_file)(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done);
   // DOS 42h: moves the file pointer by `offset` from the start (origin 0),
   // the current position (1) or the end (2); `position` receives the new
   // position from the start. Fails for another origin or a position before
@@ -101,8 +109,7 @@ struct Services {
   void (*set_video_mode)(uint8_t mode);
   void (*set_cursor)(uint8_t row, uint8_t column);
   void (*get_cursor)(uint8_t* row, uint8_t* column);
-  void (*clear_window)(uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
-                       uint8_t right);
+  void (*clear_window)(uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right);
   uint8_t (*attribute_at_cursor)();
   uint8_t (*ega_information)(uint8_t subfunction);
   // The BIOS data area, segment 40h.
@@ -118,6 +125,18 @@ struct Services {
   void (*read_key)(uint8_t* character, uint8_t* scan);
   // BIOS 1Ah/00h: the low word of the tick count, 18.2 a second.
   uint16_t (*timer_ticks)();
+  // Signs an open file from its position to its end, adding to `sums`. The
+  // file is cut into chunks of exactly `chunk` (1 or more) bytes, the last
+  // one shorter, possibly empty, which ends the file: checksum A adds each
+  // byte, checksum B each byte XOR its countdown, the number of bytes of its
+  // chunk not yet taken, itself included, modulo 256; the length counts
+  // every byte. A read that delivers fewer bytes before the end of the file
+  // is continued until the chunk is full. `block` holds at least `chunk`
+  // bytes and may be used for the chunks. False after a read error (the
+  // sums are then of no use); the file stays open. SignFileByChunks below
+  // is the portable implementation; a back end may read and sum in larger
+  // pieces.
+  bool (*sign_file)(Handle handle, Block block, uint16_t chunk, SignatureSums* sums);
 };
 
 // Makes `services` the machine for every wrapper below. The table must live
@@ -167,5 +186,16 @@ uint16_t LoadVideoCell(uint16_t segment, uint16_t offset);
 uint8_t ReadPort(uint16_t port);
 void ReadKey(uint8_t* character, uint8_t* scan);
 uint16_t TimerTicks();
+bool SignFile(Handle handle, Block block, uint16_t chunk, SignatureSums* sums);
+
+// The portable file signing, for back ends without a faster one: each
+// chunk read into `block` with ReadFile (continued while a read comes back
+// short and not empty) and summed with SumCountdown through LoadBlock.
+bool SignFileByChunks(Handle handle, Block block, uint16_t chunk, SignatureSums* sums);
+// Adds `count` bytes to the checksums; the first byte's countdown is
+// `countdown`, each following byte's one less (modulo 256).
+void SumCountdown(const uint8_t* bytes, uint16_t count, uint8_t countdown, SignatureSums* sums);
+// Adds `count` to the 48-bit length.
+void AddLength(SignatureSums* sums, uint32_t count);
 
 }  // namespace machine

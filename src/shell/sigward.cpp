@@ -24,6 +24,7 @@ namespace {
 using console::WriteScript;
 
 std::jmp_buf recovery_point;
+void (*first_feature)() = nullptr;  // SigwardMainWith
 
 constexpr uint16_t kBlockParagraphs = 4096;  // 65,536 bytes
 constexpr uint16_t kWindowParagraphs = (30000 + 15) / 16;
@@ -92,6 +93,12 @@ void DrawMainMenu() {
       OpenValidationMenu();
       ReenterMainLoop();
     }
+    if (first_feature != nullptr) {
+      void (*feature)() = first_feature;
+      first_feature = nullptr;
+      feature();
+      ReenterMainLoop();
+    }
     DrawMainMenu();
     for (;;) {
       console::Key key = console::ReadMenuKey();
@@ -142,8 +149,11 @@ void ResetForNextPass() {
 }
 
 // The command tail into TargetName: spaces dropped wherever they stand,
-// letters upper-cased.
+// letters upper-cased. TargetName is wider than a listing name needs so
+// that the whole tail (at most 126 characters) is held, as a typed
+// proofread name is (AskForFile, proofread.cpp).
 void ParseCommandLine() {
+  static_assert(sizeof State.TargetName > 126);
   uint8_t tail[128];
   machine::CommandTail(tail);
   if (tail[0] == 0) return;
@@ -174,7 +184,10 @@ void ExitSigward() {
   machine::Exit(0);
 }
 
-void SigwardMain() {
+void SigwardMain() { SigwardMainWith(nullptr); }
+
+void SigwardMainWith(void (*feature)()) {
+  first_feature = feature;
   State = ProgramState{};
   console::DetectAdapter();
   machine::ShrinkMemory();

@@ -5,6 +5,9 @@
 
 // Runs SIGWARD on the installed machine. Ends through the machine's exit.
 [[noreturn]] void SigwardMain();
+// SigwardMain with `feature` run once, on the first pass, as if its main-menu
+// key had been pressed: tests follow a feature's ways out to the main loop.
+[[noreturn]] void SigwardMainWith(void (*feature)());
 
 // Step E: the screen cleared in attribute 07h, the cursor on row 2, and the
 // program ended with return code 0.

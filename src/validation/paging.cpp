@@ -1,3 +1,4 @@
+// The page-full check with its prompt, and the two standby screens.
 #include "validation/paging.h"
 
 #include "console/keyboard.h"

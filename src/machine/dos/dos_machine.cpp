@@ -9,7 +9,7 @@ namespace {
 
 // Every slot, in the table's order. A slot added to machine::Services
 // trips this until it is filled here too.
-constexpr size_t kSlots = 39;
+constexpr size_t kSlots = 40;
 static_assert(sizeof(machine::Services) == kSlots * sizeof(void (*)()));
 
 const machine::Services kServices = {
@@ -52,6 +52,8 @@ const machine::Services kServices = {
     .read_port = ReadPort,
     .read_key = ReadKey,
     .timer_ticks = TimerTicks,
+    // The portable signing: chunk by chunk through ReadFile, a plain loop.
+    .sign_file = machine::SignFileByChunks,
 };
 
 }  // namespace

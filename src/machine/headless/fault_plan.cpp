@@ -43,10 +43,13 @@ bool CreateFile(const char* name, machine::Handle* handle) {
 
 bool ReadFile(machine::Handle handle, machine::Block block, uint32_t offset, uint16_t count,
               uint16_t* done) {
-  if (Plan().Decide(Service::ReadFile, Plan().NameOfHandle(handle)).fail) {
+  FaultPlan::Decision decision = Plan().Decide(Service::ReadFile, Plan().NameOfHandle(handle));
+  if (decision.fail && decision.short_count < 0) {
     *done = 0;
     return false;
   }
+  if (decision.fail && decision.short_count < count)
+    count = static_cast<uint16_t>(decision.short_count);
   return Inner().read_file(handle, block, offset, count, done);
 }
 
@@ -111,7 +114,10 @@ bool ChangeDirectory(const char* path) {
 
 FaultPlan::FaultPlan(const machine::Services* inner, std::vector<Fault> faults)
     : inner_(inner), services_(*inner) {
-  for (Fault& fault : faults) faults_.push_back(Counted{fault, 0});
+  for (Fault& fault : faults) {
+    faults_.push_back(Counted{fault, 0});
+    if (fault.service == Service::ReadFile) services_.sign_file = machine::SignFileByChunks;
+  }
   services_.allocate_block = AllocateBlock;
   services_.open_file = OpenFile;
   services_.create_file = CreateFile;

@@ -1,7 +1,8 @@
 // Fault injection for the headless machine: any file, directory or memory
 // service can be made to fail on its Nth call, for every call, or only for
 // a named file. Handle services (read, write, close, stamps) know the name
-// their handle was opened with.
+// their handle was opened with. A plan with read faults signs files through
+// the portable chunk-by-chunk signing, so that each chunk read can fail.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +40,9 @@ struct Fault {
   // rename, the source name.
   std::string name;
   // For write: instead of failing, write only this many bytes and report
-  // that count, as DOS does on a full disk. -1 = fail outright.
+  // that count, as DOS does on a full disk. For read: deliver at most this
+  // many bytes, a short read that need not mean the end of the file.
+  // -1 = fail outright.
   int short_count = -1;
 };
 

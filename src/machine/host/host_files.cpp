@@ -13,6 +13,7 @@
 #include <map>
 
 #include "machine/host/host_machine_state.h"
+#include "machine/host/host_signing.h"
 
 namespace host {
 
@@ -202,6 +203,20 @@ bool SeekFile(Handle handle, uint8_t origin, int32_t offset, uint32_t* position)
   return true;
 }
 
+long ReadDescriptor(void* context, uint8_t* target, size_t count) {
+  for (;;) {
+    ssize_t got = read(*static_cast<int*>(context), target, count);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+// The file read in large pieces, its chunks summed by the SIMD kernels.
+bool SignFile(Handle handle, Block /*block*/, uint16_t chunk, machine::SignatureSums* sums) {
+  OpenFileEntry* entry = EntryOf(handle);
+  if (entry == nullptr) return false;
+  return SignStream(ReadDescriptor, &entry->fd, chunk, sums);
+}
+
 bool CloseFile(Handle handle) {
   OpenFileEntry* entry = EntryOf(handle);
   if (entry == nullptr) return false;
@@ -339,6 +354,7 @@ void FillFileServices(machine::Services* services) {
   services->read_file = ReadFile;
   services->write_file = WriteFile;
   services->seek_file = SeekFile;
+  services->sign_file = SignFile;
   services->close_file = CloseFile;
   services->delete_file = DeleteFile;
   services->rename_file = RenameFile;

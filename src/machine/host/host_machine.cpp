@@ -155,6 +155,14 @@ bool ReadFileWorking(machine::Handle handle, machine::Block block, uint32_t offs
   return read_file_service(handle, block, offset, count, done);
 }
 
+bool (*sign_file_service)(machine::Handle, machine::Block, uint16_t, machine::SignatureSums*);
+
+bool SignFileWorking(machine::Handle handle, machine::Block block, uint16_t chunk,
+                     machine::SignatureSums* sums) {
+  ActiveState().console->Working(ActiveScreen());
+  return sign_file_service(handle, block, chunk, sums);
+}
+
 uint16_t TimerTicks() {
   return static_cast<uint16_t>(ActiveState().console->Ticks(ActiveScreen()));
 }
@@ -180,6 +188,8 @@ HostMachine::HostMachine(const HostMachineConfig& config, HostConsole* console)
   read_file_service = s.read_file;
   s.open_file = OpenFileWorking;
   s.read_file = ReadFileWorking;
+  sign_file_service = s.sign_file;
+  s.sign_file = SignFileWorking;
   s.character_output = CharacterOutput;
   s.string_output = StringOutput;
   s.command_tail = CommandTail;

@@ -1,0 +1,36 @@
+// The host's file signing: the countdown sums computed by SIMD kernels
+// chosen at run time (AVX2, else SSE2), and files read in large pieces that
+// are cut into exact chunks. The result is the same, bit for bit, as that
+// of machine::SignFileByChunks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "machine/machine.h"
+
+namespace host {
+
+// Adds `count` bytes to the checksums of `sums`: checksum A each byte,
+// checksum B each byte XOR its countdown, which is `countdown` for the first
+// byte and one less (modulo 256) for each following one.
+using SumKernel = void (*)(const uint8_t* bytes, size_t count, uint8_t countdown,
+                           machine::SignatureSums* sums);
+void SumPlain(const uint8_t* bytes, size_t count, uint8_t countdown, machine::SignatureSums* sums);
+void SumSse2(const uint8_t* bytes, size_t count, uint8_t countdown, machine::SignatureSums* sums);
+// Only where the CPU has AVX2.
+void SumAvx2(const uint8_t* bytes, size_t count, uint8_t countdown, machine::SignatureSums* sums);
+bool CpuHasAvx2();
+// The fastest kernel this CPU runs.
+SumKernel BestKernel();
+
+// A source of bytes as read(2) delivers them: up to `count` bytes into
+// `target`; the number delivered, 0 at the end, negative on an error.
+using ReadSome = long (*)(void* context, uint8_t* target, size_t count);
+
+// The signing service over any source: pieces of whole chunks (about 1 MB)
+// are read, continuing while a read comes back short and not empty, so
+// that every chunk but the last holds exactly `chunk` bytes.
+bool SignStream(ReadSome read_some, void* context, uint16_t chunk, machine::SignatureSums* sums);
+
+}  // namespace host
