@@ -38,7 +38,8 @@ play() {
     echo "skip $name: $(cat "$out/host-only")"
     return
   fi
-  dos_session "$name" "$out/dos" "$out/harness" "$(cat "$out/command")" "$(cat "$out/keydrive")" || return
+  dos_session "$name" "$out/dos" "$out/harness" "$(cat "$out/command")" \
+    "$(cat "$out/keydrive")" "$(cat "$out/machine")" || return
   local problems=()
   local expected_end
   expected_end=$(cat "$out/host.result")

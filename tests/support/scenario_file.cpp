@@ -174,6 +174,16 @@ ScenarioFile Load(const std::string& path) {
         scenario.faults.push_back({ServiceNamed(service), nth, rest});
       } else if (word == "keydrive") {
         scenario.keydrive_options = rest;
+      } else if (word == "adapter") {
+        if (rest == "VGA") {
+          scenario.adapter = host::Adapter::Vga;
+        } else if (rest == "MONO") {
+          scenario.adapter = host::Adapter::Monochrome;
+        } else if (rest == "CGA") {
+          scenario.adapter = host::Adapter::Cga;
+        } else {
+          throw std::runtime_error("adapter: VGA, MONO or CGA");
+        }
       } else if (word == "host-only") {
         scenario.host_only = rest;
       } else {
@@ -215,6 +225,18 @@ void LayOut(const ScenarioFile& scenario, const std::string& root) {
   for (const std::string& host : read_only) chmod(host.c_str(), 0444);
 }
 
+std::string DosboxMachine(const ScenarioFile& scenario) {
+  switch (scenario.adapter) {
+    case host::Adapter::Monochrome:
+      return "hercules";
+    case host::Adapter::Cga:
+      return "cga";
+    case host::Adapter::Vga:
+      break;
+  }
+  return "svga_s3";
+}
+
 void (*ProgramOf(const ScenarioFile& scenario))() {
   if (scenario.program == "SIGWARD") return SigwardMain;
   if (scenario.program == "CMDMEND") return CmdmendMain;
@@ -226,6 +248,7 @@ headless::RunResult Play(const ScenarioFile& scenario, headless::Scenario& drive
   drive.CommandTail(scenario.tail.empty() ? "" : " " + scenario.tail);
   drive.Keys(scenario.keys);
   for (const headless::Fault& fault : scenario.faults) drive.Fail(fault);
+  drive.UseAdapter(scenario.adapter);
   return drive.Run(ProgramOf(scenario));
 }
 

@@ -20,6 +20,8 @@
 //                                   (AllocateBlock, OpenFile, ReadFile, ...)
 //   keydrive OPTIONS                DOSBox: KEYDRIVE's options (/M: memory left),
 //                                   to bring about there what a fault does headless
+//   adapter VGA | MONO | CGA        the display adapter (DOSBox: machine=
+//                                   svga_s3, hercules, cga); VGA by default
 //   host-only REASON                the run is not played in DOSBox
 // Blank lines and lines starting with # are comments.
 #pragma once
@@ -65,6 +67,7 @@ struct ScenarioFile {
   std::vector<FileExpectation> files;
   std::vector<headless::Fault> faults;
   std::string keydrive_options;
+  host::Adapter adapter = host::Adapter::Vga;
   std::string host_only;  // why it is not played in DOSBox, or empty
 };
 
@@ -73,6 +76,9 @@ ScenarioFile Load(const std::string& path);
 
 // The drive laid out in a folder (the headless drive or DOSBox's C:).
 void LayOut(const ScenarioFile& scenario, const std::string& root);
+
+// The DOSBox machine type that has the scenario's adapter.
+std::string DosboxMachine(const ScenarioFile& scenario);
 
 // The program's main function.
 void (*ProgramOf(const ScenarioFile& scenario))();

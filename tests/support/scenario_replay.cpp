@@ -7,6 +7,7 @@
 //     harness/KEYS.BIN  the keys for KEYDRIVE
 //     command         the DOS command line ("SIGWARD.COM tail")
 //     keydrive        KEYDRIVE's options
+//     machine         DOSBox's machine type (the display adapter)
 //     host/           the drive after the headless run
 //     host.screens    the screens at the key waits, as KEYDRIVE records them
 //     host.last       the screen the run ended with
@@ -66,6 +67,7 @@ int Replay(const std::string& file, const fs::path& out, const std::string& host
   Write(out / "command",
         scenario.program + ".COM" + (scenario.tail.empty() ? "" : " " + scenario.tail));
   Write(out / "keydrive", scenario.keydrive_options);
+  Write(out / "machine", scenario_file::DosboxMachine(scenario));
   if (!scenario.host_only.empty()) Write(out / "host-only", scenario.host_only);
 
   headless::Scenario drive;

@@ -110,23 +110,31 @@ uint16_t BiosDataWord(uint16_t offset) {
   return ActiveState().config.adapter == Adapter::Monochrome ? 0x3B4 : 0x3D4;
 }
 
+// The page shown: B000h on a monochrome adapter, B800h on the others. The
+// other page is memory that is not shown.
+uint16_t ShownSegment() {
+  return ActiveState().config.adapter == Adapter::Monochrome ? kMonoSegment : kColourSegment;
+}
+
 void StoreVideoCell(uint16_t segment, uint16_t offset, uint16_t cell) {
-  if (segment == kColourSegment && offset + 1u < kScreenBytes) {
+  if (segment == ShownSegment() && offset + 1u < kScreenBytes) {
     Cell& target = ActiveScreen().cells[offset / 2 / kColumns][offset / 2 % kColumns];
     target.character = static_cast<uint8_t>(cell);
     target.attribute = static_cast<uint8_t>(cell >> 8);
-  } else if (segment == kMonoSegment && offset / 2 < ActiveState().mono_video.size()) {
-    ActiveState().mono_video[offset / 2] = cell;
+  } else if ((segment == kMonoSegment || segment == kColourSegment) &&
+             offset / 2 < ActiveState().hidden_video.size()) {
+    ActiveState().hidden_video[offset / 2] = cell;
   }
 }
 
 uint16_t LoadVideoCell(uint16_t segment, uint16_t offset) {
-  if (segment == kColourSegment && offset + 1u < kScreenBytes) {
+  if (segment == ShownSegment() && offset + 1u < kScreenBytes) {
     const Cell& cell = ActiveScreen().cells[offset / 2 / kColumns][offset / 2 % kColumns];
     return static_cast<uint16_t>(cell.character | cell.attribute << 8);
   }
-  if (segment == kMonoSegment && offset / 2 < ActiveState().mono_video.size())
-    return ActiveState().mono_video[offset / 2];
+  if ((segment == kMonoSegment || segment == kColourSegment) &&
+      offset / 2 < ActiveState().hidden_video.size())
+    return ActiveState().hidden_video[offset / 2];
   return 0;
 }
 

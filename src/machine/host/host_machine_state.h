@@ -36,7 +36,8 @@ struct HostMachine::State {
   std::vector<std::vector<uint8_t>> blocks;
   std::vector<SearchEntry> search;  // results of the last find first
   size_t search_next = 0;
-  std::array<uint16_t, 0x4000 / 2> mono_video{};  // B000h, not shown
+  // The text page not shown: B000h, or B800h on a monochrome adapter.
+  std::array<uint16_t, 0x4000 / 2> hidden_video{};
   machine::Services services{};
 
   // Resolves a DOS name to a canonical path on a mapped drive.
