@@ -285,3 +285,32 @@ dos_screen_text() {
 }
 # dos_screen_diff EXPECTED ACTUAL INDEX: the lines that differ.
 dos_screen_diff() { diff <(dos_screen_text "$1" "$3") <(dos_screen_text "$2" "$3") | head -20; }
+
+# dos_batch DRIVE DIRECTORY COMMAND: runs a DOS command (a batch file, say)
+# straight from [autoexec], with DRIVE mounted as C: and the DOS programs
+# on the path (D:), in C:DIRECTORY.
+dos_batch() {
+  local drive=$1 directory=$2 command=$3 conf
+  conf=$(mktemp -p "$DOS_WORK" batch-XXXX.conf)
+  cat >"$conf" <<CONF
+[sdl]
+output=surface
+[dosbox]
+memsize=16
+[cpu]
+cputype=386
+cycles=max
+[mixer]
+nosound=true
+[autoexec]
+mount d $DOS_BIN
+mount c $drive
+path D:\\
+c:
+cd $directory
+$command
+exit
+CONF
+  HOME=$DOS_WORK SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    timeout 120 dosbox -conf "$conf" -exit >"$conf.log" 2>&1
+}

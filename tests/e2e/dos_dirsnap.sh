@@ -39,6 +39,16 @@ dos_expect "every line ends with CR LF" 0 "$(grep -avc $'\r$' "$listing")"
 dos_expect "the volume line, which the reader skips" " Volume in drive C is " \
   "$(head -n 1 "$listing" | cut -c1-22)"
 
+# DIRSNAP.BAT, run from a subdirectory, lists the whole drive there.
+if [[ -f "$DOS_BIN/DIRSNAP.BAT" ]]; then
+  dos_batch "$tree" '\SUB\DEEP' DIRSNAP.BAT
+  dos_expect "DIRSNAP.BAT: the whole drive, into the current directory" \
+    'Directory of C:\|Directory of C:\OTHER|Directory of C:\SUB|Directory of C:\SUB\DEEP' \
+    "$(grep -a '^Directory of' "$tree/SUB/DEEP/DIR_FILS.LST" | tr -d '\r' | paste -sd '|')"
+else
+  dos_expect "DIRSNAP.BAT is built" yes no
+fi
+
 # A drive that does not exist: exit code 1 and no listing.
 dos_run nodrive "DIRSNAP.COM Q:" || exit 1
 dos_expect "no drive: exit code" 1 "$(dos_result exit)"
