@@ -22,7 +22,7 @@
 // active (InDOS and the critical error flag both zero). Otherwise they wait
 // in memory for the next safe wait or the end of the run, so a scenario of
 // any length is recorded whole; should that memory fill up, RESULT.TXT
-// counts the records lost.
+// counts the records lost ("lost") and those that waited ("deferred").
 //
 // It also measures how deep the program's stack went: before the run it
 // paints the free memory with a pattern, and at each key wait it looks
@@ -65,6 +65,7 @@ bool ran_out = false;
 machine::Block pending_records;
 uint16_t pending = 0;
 uint16_t lost = 0;
+uint16_t deferred = 0;  // records kept for a later wait: DOS was not safe to call
 machine::Handle screens_file;
 uint16_t in_dos_segment = 0;  // the InDOS flag; the critical error flag is the byte before
 uint16_t in_dos_offset = 0;
@@ -206,7 +207,10 @@ void RecordScreen() {
                         sizeof screen);
     ++pending;
   }
-  if (SafeToCallDos()) FlushRecords();
+  if (SafeToCallDos())
+    FlushRecords();
+  else
+    ++deferred;
 }
 
 // The harness file `name` under the prefix.
@@ -310,6 +314,8 @@ void WriteResults(uint8_t exit_code, uint8_t how) {
   out = AppendNumber(out, stack_low);
   out = AppendText(out, "\r\nlost ");
   out = AppendNumber(out, lost);
+  out = AppendText(out, "\r\ndeferred ");
+  out = AppendNumber(out, deferred);
   out = AppendText(out, "\r\n");
   if (!machine::CreateFile(HarnessFile("RESULT.TXT"), &handle) ||
       !WriteNear(handle, text, static_cast<uint16_t>(out - text)))
