@@ -54,6 +54,18 @@ play() {
     problems+=("DOS did not see errorlevel 0")
   fi
   [[ "$(dos_field "$out/harness" lost)" == 0 ]] || problems+=("KEYDRIVE lost screens")
+  # The deepest stack at the key waits: at most half the program's stack.
+  local elf program
+  program=$(cut -d' ' -f1 <"$out/command")
+  elf=$DOS_BIN/$(tr 'A-Z' 'a-z' <<<"${program%.COM}")_com.elf
+  if [[ -f "$elf" && "$(dos_field "$out/harness" waits)" != 0 ]]; then
+    local top bottom low
+    top=$((16#$(nm "$elf" | awk '$3 == "__stack_top" { print $1 }')))
+    bottom=$((16#$(nm "$elf" | awk '$3 == "__stack_bottom" { print $1 }')))
+    low=$(dos_field "$out/harness" "stack low")
+    ((low > 0 && top - low <= (top - bottom) / 2)) ||
+      problems+=("stack: $((top - low)) of $((top - bottom)) bytes used")
+  fi
   local host_count dos_count i
   host_count=$(($(stat -c %s "$out/host.screens") / 4096))
   dos_count=$(($(stat -c %s "$out/harness/SCREENS.BIN") / 4096))

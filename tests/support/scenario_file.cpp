@@ -82,6 +82,41 @@ void SetStamp(const std::string& host, const Step& step) {
     throw std::runtime_error("cannot stamp " + host);
 }
 
+// A file line as DIR writes it: name, extension, size to column 25, date
+// and time; the directory's line before its first file.
+std::string ListingOf(const std::vector<Step>& steps) {
+  std::vector<std::string> directories;
+  std::vector<std::vector<const Step*>> files;
+  for (const Step& step : steps) {
+    if (step.kind != Step::Kind::File) continue;
+    size_t slash = step.path.rfind('\\');
+    std::string directory = slash == std::string::npos ? "" : step.path.substr(0, slash);
+    size_t at = 0;
+    while (at < directories.size() && directories[at] != directory) ++at;
+    if (at == directories.size()) {
+      directories.push_back(directory);
+      files.emplace_back();
+    }
+    files[at].push_back(&step);
+  }
+  std::string listing = " Volume in drive C is SCENARIO\r\n\r\n";
+  for (size_t d = 0; d < directories.size(); ++d) {
+    listing += "Directory of C:\\" + directories[d] + "\r\n\r\n";
+    for (const Step* step : files[d]) {
+      std::string file = step->path.substr(directories[d].empty() ? 0 : directories[d].size() + 1);
+      size_t dot = file.find('.');
+      char line[64];
+      std::snprintf(line, sizeof line, "%-9s%-4s%13zu 03-15-96  10:42a\r\n",
+                    file.substr(0, dot).c_str(),
+                    dot == std::string::npos ? "" : file.substr(dot + 1).c_str(),
+                    step->bytes.size());
+      listing += line;
+    }
+    listing += "\r\n";
+  }
+  return listing;
+}
+
 headless::Service ServiceNamed(const std::string& name) {
   using headless::Service;
   static const std::pair<const char*, Service> kNames[] = {
@@ -138,6 +173,18 @@ ScenarioFile Load(const std::string& path) {
           byte = static_cast<char>(value == 0x8B ? 0x8A : value);
         }
         scenario.steps.push_back({Step::Kind::File, file, bytes});
+      } else if (word == "files") {
+        std::string directory = TakeWord(rest);
+        std::string prefix = TakeWord(rest);
+        int count = std::stoi(rest);
+        for (int i = 0; i < count; ++i) {
+          char name[16];
+          std::snprintf(name, sizeof name, "%s%04d.TXT", prefix.c_str(), i);
+          scenario.steps.push_back(
+              {Step::Kind::File, directory + "\\" + name, std::string(name) + "\r\n"});
+        }
+      } else if (word == "listing") {
+        scenario.steps.push_back({Step::Kind::File, rest, ListingOf(scenario.steps)});
       } else if (word == "put") {
         std::string file = TakeWord(rest);
         size_t at = std::stoul(TakeWord(rest));

@@ -8,6 +8,10 @@
 //   file PATH TEXT                  a file; TEXT takes \r \n \t \\ \xNN
 //   random PATH SIZE SEED           SIZE pseudo-random bytes, none 8Bh
 //   put PATH OFFSET HEX...          bytes written into a file at OFFSET
+//   files DIR PREFIX COUNT          COUNT small files DIR\PREFIXnnnn.TXT, each
+//                                   holding its own name
+//   listing PATH                    a DIR /S listing of the files made so far
+//                                   (directories in the order they came)
 //   stamp PATH YYYY-MM-DD HH:MM:SS  a file's time (default 1994-05-31 06:22:00)
 //   readonly PATH                   the file write-protected
 //   keys SCRIPT                     keys in the headless notation ({Enter}, ...)
