@@ -286,9 +286,10 @@ dos_screen_text() {
 # dos_screen_diff EXPECTED ACTUAL INDEX: the lines that differ.
 dos_screen_diff() { diff <(dos_screen_text "$1" "$3") <(dos_screen_text "$2" "$3") | head -20; }
 
-# dos_batch DRIVE DIRECTORY COMMAND: runs a DOS command (a batch file, say)
-# straight from [autoexec], with DRIVE mounted as C: and the DOS programs
-# on the path (D:), in C:DIRECTORY.
+# dos_batch DRIVE DIRECTORY COMMAND: runs a DOS command straight from
+# [autoexec], in C:DIRECTORY with DRIVE mounted as C: and the DOS programs
+# on the path (D:). A batch file needs "CALL X.BAT": without CALL it would
+# not come back to the exit.
 dos_batch() {
   local drive=$1 directory=$2 command=$3 conf
   conf=$(mktemp -p "$DOS_WORK" batch-XXXX.conf)

@@ -41,7 +41,7 @@ dos_expect "the volume line, which the reader skips" " Volume in drive C is " \
 
 # DIRSNAP.BAT, run from a subdirectory, lists the whole drive there.
 if [[ -f "$DOS_BIN/DIRSNAP.BAT" ]]; then
-  dos_batch "$tree" '\SUB\DEEP' DIRSNAP.BAT
+  dos_batch "$tree" '\SUB\DEEP' 'CALL DIRSNAP.BAT'
   dos_expect "DIRSNAP.BAT: the whole drive, into the current directory" \
     'Directory of C:\|Directory of C:\OTHER|Directory of C:\SUB|Directory of C:\SUB\DEEP' \
     "$(grep -a '^Directory of' "$tree/SUB/DEEP/DIR_FILS.LST" | tr -d '\r' | paste -sd '|')"

@@ -106,10 +106,9 @@ std::string ListingOf(const std::vector<Step>& steps) {
       std::string file = step->path.substr(directories[d].empty() ? 0 : directories[d].size() + 1);
       size_t dot = file.find('.');
       char line[64];
-      std::snprintf(line, sizeof line, "%-9s%-4s%13zu 03-15-96  10:42a\r\n",
-                    file.substr(0, dot).c_str(),
-                    dot == std::string::npos ? "" : file.substr(dot + 1).c_str(),
-                    step->bytes.size());
+      std::snprintf(
+          line, sizeof line, "%-9s%-4s%13zu 03-15-96  10:42a\r\n", file.substr(0, dot).c_str(),
+          dot == std::string::npos ? "" : file.substr(dot + 1).c_str(), step->bytes.size());
       listing += line;
     }
     listing += "\r\n";
@@ -120,13 +119,20 @@ std::string ListingOf(const std::vector<Step>& steps) {
 headless::Service ServiceNamed(const std::string& name) {
   using headless::Service;
   static const std::pair<const char*, Service> kNames[] = {
-      {"AllocateBlock", Service::AllocateBlock}, {"OpenFile", Service::OpenFile},
-      {"CreateFile", Service::CreateFile},       {"ReadFile", Service::ReadFile},
-      {"WriteFile", Service::WriteFile},         {"CloseFile", Service::CloseFile},
-      {"DeleteFile", Service::DeleteFile},       {"RenameFile", Service::RenameFile},
-      {"GetFileStamp", Service::GetFileStamp},   {"SetFileStamp", Service::SetFileStamp},
-      {"FindFirst", Service::FindFirst},         {"FindNext", Service::FindNext},
-      {"ChangeDirectory", Service::ChangeDirectory}, {"SeekFile", Service::SeekFile},
+      {"AllocateBlock", Service::AllocateBlock},
+      {"OpenFile", Service::OpenFile},
+      {"CreateFile", Service::CreateFile},
+      {"ReadFile", Service::ReadFile},
+      {"WriteFile", Service::WriteFile},
+      {"CloseFile", Service::CloseFile},
+      {"DeleteFile", Service::DeleteFile},
+      {"RenameFile", Service::RenameFile},
+      {"GetFileStamp", Service::GetFileStamp},
+      {"SetFileStamp", Service::SetFileStamp},
+      {"FindFirst", Service::FindFirst},
+      {"FindNext", Service::FindNext},
+      {"ChangeDirectory", Service::ChangeDirectory},
+      {"SeekFile", Service::SeekFile},
   };
   for (const auto& [text, service] : kNames)
     if (name == text) return service;
@@ -313,8 +319,8 @@ std::vector<std::string> Check(const ScenarioFile& scenario, const headless::Run
     problems.push_back(scenario.name + ": exit code " + std::to_string(result.exit_code));
   for (const ScreenExpectation& expect : scenario.screens) {
     if (expect.screen >= static_cast<int>(result.screens.size())) {
-      problems.push_back(at(expect.line) + "no screen " + std::to_string(expect.screen) +
-                         " (" + std::to_string(result.screens.size()) + " recorded)");
+      problems.push_back(at(expect.line) + "no screen " + std::to_string(expect.screen) + " (" +
+                         std::to_string(result.screens.size()) + " recorded)");
       continue;
     }
     const headless::Screen& screen =
@@ -328,8 +334,8 @@ std::vector<std::string> Check(const ScenarioFile& scenario, const headless::Run
     if (present != expect.present)
       problems.push_back(at(expect.line) + expect.path + (present ? " exists" : " is missing"));
     else if (present && drive.ReadFile(expect.path) != expect.bytes)
-      problems.push_back(at(expect.line) + expect.path + " holds [" +
-                         drive.ReadFile(expect.path) + "]");
+      problems.push_back(at(expect.line) + expect.path + " holds [" + drive.ReadFile(expect.path) +
+                         "]");
   }
   return problems;
 }

@@ -41,8 +41,9 @@ int Dump(const std::string& file) {
   headless::RunResult result = scenario_file::Play(scenario, drive);
   for (size_t i = 0; i < result.screens.size(); ++i)
     std::cout << "=== screen " << i << "\n" << result.screens[i].Dump();
-  std::cout << "=== last (" << (result.exited ? "exited " + std::to_string(result.exit_code)
-                                              : std::string("waiting"))
+  std::cout << "=== last ("
+            << (result.exited ? "exited " + std::to_string(result.exit_code)
+                              : std::string("waiting"))
             << ")\n"
             << result.last.Dump();
   for (const std::string& problem : scenario_file::Check(scenario, result, drive))
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "scenario_replay: %s\n", error.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: scenario_replay [--bases HOST DOS] SCENARIO.scn OUT | --dump SCENARIO.scn\n");
+  std::fprintf(
+      stderr, "usage: scenario_replay [--bases HOST DOS] SCENARIO.scn OUT | --dump SCENARIO.scn\n");
   return 2;
 }

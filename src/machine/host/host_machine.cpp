@@ -157,8 +157,8 @@ bool OpenFileWorking(const char* name, machine::Handle* handle) {
   return open_file_service(name, handle);
 }
 
-bool ReadFileWorking(machine::Handle handle, machine::Block block, uint32_t offset,
-                     uint16_t count, uint16_t* done) {
+bool ReadFileWorking(machine::Handle handle, machine::Block block, uint32_t offset, uint16_t count,
+                     uint16_t* done) {
   ActiveState().console->Working(ActiveScreen());
   return read_file_service(handle, block, offset, count, done);
 }
