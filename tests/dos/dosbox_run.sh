@@ -6,8 +6,10 @@
 # least the programs need: DOSBox then refuses later instructions), from a
 # generated dosbox.conf whose [autoexec] runs KEYDRIVE with the program, records
 # whether DOS saw errorlevel 0 (ERRLVL.TXT) and leaves DOSBox. KEYDRIVE
-# writes SCREENS.BIN (4096 bytes a key wait: 4000 bytes of B800:0000, then
-# cursor column and row) and RESULT.TXT.
+# writes SCREENS.BIN (4096 bytes a key wait: 4000 bytes of the text page,
+# then cursor column and row), LAST.BIN (the screen left at the end) and
+# RESULT.TXT. dos_run puts everything in the one folder; dos_session keeps
+# the program's drive apart from the DOS programs and KEYDRIVE's files.
 
 # Sets DOS_BIN to the folder with the .COM files, or skips the whole script
 # (exit 0) when DOSBox or the DOS build is missing.

@@ -236,7 +236,11 @@ void ReadKeys() {
   if (!machine::OpenFile(HarnessFile("KEYS.BIN"), &handle)) Fail("KEYDRIVE: no KEYS.BIN\r\n$");
   uint16_t done = 0;
   machine::ReadFile(handle, Near(), dos::NearOffset(keys), sizeof keys, &done);
+  uint8_t more = 0;
+  uint16_t beyond = 0;
+  machine::ReadFile(handle, Near(), dos::NearOffset(&more), 1, &beyond);
   machine::CloseFile(handle);
+  if (beyond != 0) Fail("KEYDRIVE: more than 1024 keys\r\n$");
   key_count = done / 2;
 }
 
