@@ -9,3 +9,8 @@ cmake --build --preset default
 cmake --preset test >/dev/null
 cmake --build --preset test
 ctest --preset test
+# The fuzz targets, built by clang with libFuzzer: a short run of each from
+# its seed corpus.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+ctest --preset fuzz
