@@ -25,8 +25,7 @@ std::string expected;
 uint16_t CellAt(int row, int column) {
   size_t at = 2 * static_cast<size_t>(row * kColumns + column) % (input.size() - 1);
   return static_cast<uint16_t>(static_cast<uint8_t>(input[1 + at]) |
-                               static_cast<uint8_t>(input[1 + (at + 1) % (input.size() - 1)])
-                                   << 8);
+                               static_cast<uint8_t>(input[1 + (at + 1) % (input.size() - 1)]) << 8);
 }
 
 std::string ModelRow(int row) {

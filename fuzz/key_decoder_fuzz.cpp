@@ -13,7 +13,8 @@ namespace {
 // first byte is set (a pause is a Get that times out).
 class FuzzSource final : public host::terminal::ByteSource {
  public:
-  FuzzSource(const uint8_t* data, size_t size) : data_(data + 1), size_(size - 1), pauses_(data[0]) {}
+  FuzzSource(const uint8_t* data, size_t size)
+      : data_(data + 1), size_(size - 1), pauses_(data[0]) {}
   int Get(int) override {
     last_was_byte_ = false;
     if (pause_due_) {

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   image.clear();
   if (size == 2) image.assign(length, '\0');
   while (image.size() < length)
-    image.append(reinterpret_cast<const char*>(data + 2), std::min(size - 2, length - image.size()));
+    image.append(reinterpret_cast<const char*>(data + 2),
+                 std::min(size - 2, length - image.size()));
   headless::RunResult result = fuzz::RunOnDrive(Search);
   fuzz::Check(result.exited, "the search left the run");
   bool plain_found = false;

@@ -64,8 +64,8 @@ void CheckMatches() {
 
   std::string path = line.substr(15);
   char after = path[normal.size()];
-  bool directory = path.compare(0, normal.size(), normal) == 0 &&
-                   (after == '\r' || (after == '\\' && tree_all));
+  bool directory =
+      path.compare(0, normal.size(), normal) == 0 && (after == '\r' || (after == '\\' && tree_all));
   fuzz::Check(MatchDirectoryLine() == directory, "MatchDirectoryLine differs from the model");
   // A NUL in the fields ends the name as C text.
   std::string name = ModelFileName(line).c_str();

@@ -63,15 +63,15 @@ TEST(BadListing, EveryListingEndsInTheSummaryWithTheLinesItCouldUse) {
     std::string reference;  // what VALID1.REF must hold
   } cases[] = {
       {"binary garbage", Garbage(70000), ""},
-      {"a 1 MB line, then a usable one", std::string(1 << 20, 'x') + "\r\n" + DirLine("\\") +
-                                             FileLine("A", "TXT"),
+      {"a 1 MB line, then a usable one",
+       std::string(1 << 20, 'x') + "\r\n" + DirLine("\\") + FileLine("A", "TXT"),
        DirLine("\\") + RecordOf(FileLine("A", "TXT"), "abc")},
-      {"NUL bytes in the lines", std::string(300, '\0') + "\n" + DirLine("\\") +
-                                     std::string("\0\0\0", 3) + "\r\n" + FileLine("A", "TXT"),
+      {"NUL bytes in the lines",
+       std::string(300, '\0') + "\n" + DirLine("\\") + std::string("\0\0\0", 3) + "\r\n" +
+           FileLine("A", "TXT"),
        DirLine("\\") + RecordOf(FileLine("A", "TXT"), "abc")},
-      {"CR without LF", DirLine("\\").substr(0, 16) + "\r" + FileLine("A", "TXT").substr(0, 43) +
-                            "\r",
-       ""},
+      {"CR without LF",
+       DirLine("\\").substr(0, 16) + "\r" + FileLine("A", "TXT").substr(0, 43) + "\r", ""},
       {"a 300-character directory path",
        DirLine("\\" + std::string(299, 'D')) + FileLine("A", "TXT") + DirLine("\\") +
            FileLine("A", "TXT"),
@@ -100,11 +100,13 @@ TEST(BadReferenceFile, EveryReferenceFileEndsInTheSummaryWithItsCounts) {
   } cases[] = {
       {"binary garbage", Garbage(70000), {}},
       {"cut off in the middle of its last record",
-       sample.reference.substr(0, sample.reference.size() - 20), {}},
+       sample.reference.substr(0, sample.reference.size() - 20),
+       {}},
       // Its lines are taken as records: the first names "This.ot" (columns
       // 0 to 3 and 9 to 11); the second's LF lies inside the first 40 bytes
       // of the record that it begins, so it ends the file.
-      {"a text file renamed", "This is not a reference file.\r\nIt has two lines.\r\n",
+      {"a text file renamed",
+       "This is not a reference file.\r\nIt has two lines.\r\n",
        {"\"This.ot\" Unfound \\"}},
       {"a 1 MB record", DirLine("\\") + std::string(1 << 20, 'x') + "\r\n", {}},
       {"NUL bytes and lone CRs", std::string(50, '\0') + "\r\r\r" + sample.reference, {}},
