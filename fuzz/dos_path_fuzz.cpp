@@ -1,7 +1,7 @@
 // The host path canonicaliser and HostMachine::HostPathOf over arbitrary DOS
 // names: a canonical path is "\" and valid 8.3 names (wildcards only in the
 // last, when asked for), at most 255 characters, and every host path that a
-// name reaches lies inside its drive's folder.
+// name reaches lies inside its drive's folder, also through host links.
 #include <filesystem>
 #include <string>
 
@@ -58,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     headless::Scenario& drive = fuzz::Drive();
     drive.WriteFile("DOS/COMMAND.COM", "x");
     drive.MakeDirectory("GAMES/DOOM");
+    // Links that a host folder may hold: one out of the drive, one within.
+    fs::create_directory_symlink("/", drive.HostPath("OUT"));
+    fs::create_directory_symlink("GAMES", drive.HostPath("IN"));
     return fs::canonical(drive.Root()).string();
   }();
   static host::HostMachine* machine = [] {
