@@ -1,23 +1,5 @@
-// SIGWARD on the host: the drive mapping from the environment, the terminal
-// console, then the program itself.
-#include <cstdio>
-#include <string>
-#include <vector>
-
-#include "machine/host/host_machine.h"
-#include "machine/host/terminal/terminal_console.h"
+// SIGWARD on the host, in a terminal.
+#include "machine/host/terminal/terminal_program.h"
 #include "shell/sigward.h"
 
-int main(int argc, char** argv) {
-  host::HostMachineConfig config;
-  std::string error;
-  if (!host::ConfigFromEnvironment(std::vector<std::string>(argv + 1, argv + argc), &config,
-                                   &error)) {
-    std::fprintf(stderr, "sigward: %s\n", error.c_str());
-    return 2;
-  }
-  auto console = host::MakeTerminalConsole("sigward");
-  host::HostMachine machine(config, console.get());
-  machine::Install(machine.Services());
-  SigwardMain();
-}
+int main(int argc, char** argv) { return host::RunOnTerminal("sigward", argc, argv, SigwardMain); }

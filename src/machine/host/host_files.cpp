@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 
 #include "machine/host/host_machine_state.h"
 
@@ -164,18 +165,27 @@ bool ReadFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint1
   return true;
 }
 
+// The predefined handles that a program may write to, as on DOS: 1 is
+// standard output, 2 standard error; they reach the host's fds 1 and 2.
+constexpr Handle kStandardOutput = 1;
+constexpr Handle kStandardError = 2;
+
 bool WriteFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done) {
   *done = 0;
-  OpenFileEntry* entry = EntryOf(handle);
-  if (entry == nullptr) return false;
+  int fd = handle == kStandardOutput || handle == kStandardError ? handle : -1;
+  if (fd < 0) {
+    OpenFileEntry* entry = EntryOf(handle);
+    if (entry == nullptr) return false;
+    fd = entry->fd;
+  }
   if (count == 0) {  // DOS cuts the file off here
-    off_t position = lseek(entry->fd, 0, SEEK_CUR);
-    return position >= 0 && ftruncate(entry->fd, position) == 0;
+    off_t position = lseek(fd, 0, SEEK_CUR);
+    return position >= 0 && ftruncate(fd, position) == 0;
   }
   const uint8_t* source = BlockBytes(block, offset, count);
   uint32_t total = 0;
   while (total < count) {
-    ssize_t put = write(entry->fd, source + total, count - total);
+    ssize_t put = write(fd, source + total, count - total);
     if (put < 0) {
       if (errno == EINTR) continue;
       // Disk full shows as a short count, as DOS reports it.
@@ -268,9 +278,20 @@ bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
   std::string host_directory = state.ResolveExisting(directory);
   DIR* dir = host_directory.empty() ? nullptr : opendir(host_directory.c_str());
   if (dir == nullptr) return false;
+  // Host entries whose names differ only in case share one DOS name; DOS
+  // sees only the one that opening the name reaches (FindEntry: the exact
+  // spelling, else the first in the folder). The others are not found.
+  constexpr size_t kNotListed = ~size_t{0};
+  std::map<std::string, size_t> listed_as;  // DOS name -> place in search
   while (dirent* entry = readdir(dir)) {
     std::string name = ShortNameOf(entry->d_name);
     if (name.empty() || !MatchesWildcard(mask, name)) continue;
+    auto earlier = listed_as.find(name);
+    if (earlier != listed_as.end()) {
+      if (name != entry->d_name) continue;
+      if (earlier->second != kNotListed) state.search[earlier->second].data.name[0] = '\0';
+    }
+    listed_as[name] = kNotListed;
     std::string host_path = host_directory + "/" + entry->d_name;
     struct stat info;
     if (stat(host_path.c_str(), &info) != 0) continue;
@@ -286,9 +307,11 @@ bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
     result.data.size =
         info.st_size > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(info.st_size);
     std::strncpy(result.data.name, name.c_str(), sizeof result.data.name - 1);
+    listed_as[name] = state.search.size();
     state.search.push_back(result);
   }
   closedir(dir);
+  std::erase_if(state.search, [](const SearchEntry& entry) { return entry.data.name[0] == '\0'; });
   return NextFound(found);
 }
 

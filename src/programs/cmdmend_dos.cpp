@@ -1,0 +1,9 @@
+// CMDMEND on MS-DOS: the DOS machine, then the program itself. The
+// start-up code (src/machine/dos/start.S) calls ProgramMain.
+#include "cmdmend/cmdmend.h"
+#include "machine/dos/dos_machine.h"
+
+extern "C" [[noreturn]] void ProgramMain() {
+  machine::Install(dos::Services());
+  CmdmendMain();
+}
