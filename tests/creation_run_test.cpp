@@ -294,13 +294,14 @@ TEST(CreationRun, AFailedWriteKeepsTheEarlierWrites) {
   EXPECT_EQ(ModifiedTime(f.drive, "VALID1.REF"), ModifiedTime(f.drive, "DIR_FILS.LST"));
   EXPECT_EQ(result.open_handles, 0);
 
-  // A full disk: the first write is short.
+  // A full disk: the second write is short, and its part is cut off again,
+  // so that the file ends with the first write's last whole record.
   Fixture full;
   LargeListing(full, 2, 1500);
-  full.drive.Fail(Fault{Service::WriteFile, 1, "VALID1.REF", 100});
+  full.drive.Fail(Fault{Service::WriteFile, 2, "VALID1.REF", 100});
   result = full.Create();
   EXPECT_NE(result.last.FindRow("Error writing to file"), -1) << result.last.Dump();
-  EXPECT_EQ(full.drive.ReadFile("VALID1.REF"), full.expected.substr(0, 100));
+  EXPECT_EQ(full.drive.ReadFile("VALID1.REF"), FirstBlock(full.expected));
 }
 
 TEST(CreationRun, TheListingNotFoundOrTheFileNotCreatedLeavesNoFile) {

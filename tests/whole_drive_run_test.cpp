@@ -317,7 +317,7 @@ TEST(ReportFile, AFailedWriteLeavesTheOldReportAndTheSummaryDoesNotTouchTheProbe
   drive.WriteFile("VALID1.REF", reference);
   drive.WriteFile("REPORT.TXT", "an older report");
   // A page of 20 lines of 68 bytes: the first write comes after 45 pages,
-  // and the disk takes only 100 bytes of it.
+  // and the disk takes only 100 bytes of it, which are cut off again.
   drive.Fail({headless::Service::WriteFile, 1, "Z1Y2X3W4.TTT", 100});
   drive.Keys("V{Enter}51\\REPORT.TXT{Enter}Bk k");
   RunResult result = drive.Run(SigwardMain);
@@ -329,7 +329,7 @@ TEST(ReportFile, AFailedWriteLeavesTheOldReportAndTheSummaryDoesNotTouchTheProbe
   EXPECT_EQ(summary->Text(18), "Report file was not created  PRESS ANY KEY");
   EXPECT_EQ(summary->AttributeOf(18, 0, 27), 0x0C);
   EXPECT_EQ(drive.ReadFile("REPORT.TXT"), "an older report");
-  EXPECT_EQ(drive.ReadFile("Z1Y2X3W4.TTT").size(), 100u);
+  EXPECT_EQ(drive.ReadFile("Z1Y2X3W4.TTT").size(), 0u);
   EXPECT_EQ(result.faults_triggered, 1);
 }
 

@@ -4,9 +4,9 @@
 
 #include "console/keyboard.h"
 #include "console/writer.h"
+#include "listing/line_buffer.h"
 #include "listing/line_reader.h"
 #include "machine/machine.h"
-#include "listing/line_buffer.h"
 #include "shell/program_state.h"
 #include "shell/recovery.h"
 
@@ -79,6 +79,13 @@ void FlushOutput() {
                  done == count;
   State.OutputFill = 0;
   if (written) return;
+  // A full disk took part of the bytes: they are cut off again, so that the
+  // file ends after its last whole write (never in the middle of a record).
+  if (State.OutputOpen && done > 0 && done < count) {
+    uint32_t position = 0;
+    if (machine::SeekFile(State.OutputHandle, 1, -static_cast<int32_t>(done), &position))
+      machine::WriteFile(State.OutputHandle, State.OutputBlock, 0, 0, &done);
+  }
   CloseOutput();
   ReportOutputError(SCREEN_SCRIPT(R"~([A=0C] [NL] [NL] "Error writing to file " [STAY])~"));
 }

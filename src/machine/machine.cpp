@@ -29,7 +29,10 @@ uint8_t BlockByte(Block block, uint32_t offset) {
 void SetBlockByte(Block block, uint32_t offset, uint8_t value) {
   installed->store_block(block, offset, &value, 1);
 }
-void Exit(uint8_t code) { installed->exit(code); }
+void Exit(uint8_t code) {
+  installed->exit(code);
+  __builtin_unreachable();
+}
 bool OpenFile(const char* name, Handle* handle) { return installed->open_file(name, handle); }
 bool CreateFile(const char* name, Handle* handle) { return installed->create_file(name, handle); }
 bool ReadFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done) {

@@ -68,10 +68,12 @@ struct Services {
   void (*load_block)(Block block, uint32_t offset, void* target, uint16_t count);
   void (*store_block)(Block block, uint32_t offset, const void* source, uint16_t count);
   void (*fill_block)(Block block, uint32_t offset, uint8_t value, uint32_t count);
-  // Exit, DOS 4Ch. Does not return.
-  [[noreturn]] void (*exit)(uint8_t code);
+  // Exit, DOS 4Ch. Does not return (a pointer cannot carry [[noreturn]] in
+  // standard C++; the Exit wrapper states it).
+  void (*exit)(uint8_t code);
   // Files: DOS 3Dh (read-only), 3Ch (archive attribute), 3Fh, 40h, 3Eh, 41h,
-  // 56h, 57h. Read and write move bytes between the file and a block.
+  // 56h, 57h. Read and write move bytes between the file and a block; a
+  // write of 0 bytes cuts the file off at its position, as on DOS.
   bool (*open_file)(const char* name, Handle* handle);
   bool (*create_file)(const char* name, Handle* handle);
   bool (*read_file)(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done);

@@ -115,9 +115,15 @@ void FinishReport() {
   State.Run.ReportStarted = false;
   machine::ChangeDirectory(State.ReportDirectory);
   // A report named like the probe file is the probe file: nothing to move.
+  // When the probe cannot take the chosen name, the report stays under the
+  // probe's name and the summary says that the chosen one was not made.
   if (!SameNameIgnoringCase(State.ReportName, State.ProbeName)) {
     machine::DeleteFile(State.ReportName);
-    machine::RenameFile(State.ProbeName, State.ReportName);
+    if (!machine::RenameFile(State.ProbeName, State.ReportName)) {
+      console::WriteScript(
+          SCREEN_SCRIPT(R"~([A=0C] "Report file was not created " [A=07] [STAY])~"));
+      return;
+    }
   }
   console::WriteScript(SCREEN_SCRIPT(R"~([A=07] "Report file was created " [STAY])~"));
 }

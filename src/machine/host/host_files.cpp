@@ -96,7 +96,8 @@ void PackStamp(time_t when, uint16_t* date, uint16_t* time_word) {
   }
   if (year > 2107) year = 2107;
   *date = static_cast<uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
-  *time_word = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+  *time_word =
+      static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
 }
 
 time_t UnpackStamp(uint16_t date, uint16_t time_word) {
@@ -113,8 +114,10 @@ time_t UnpackStamp(uint16_t date, uint16_t time_word) {
 
 uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
   uint8_t attributes = 0;
-  if (S_ISDIR(info.st_mode)) attributes |= machine::AttributeDirectory;
-  else attributes |= machine::AttributeArchive;
+  if (S_ISDIR(info.st_mode))
+    attributes |= machine::AttributeDirectory;
+  else
+    attributes |= machine::AttributeArchive;
   // Read-only is the owner's write bit, as DOS keeps it per file, whoever
   // runs the program (root may write anything).
   if ((info.st_mode & S_IWUSR) == 0) attributes |= machine::AttributeReadOnly;
@@ -175,6 +178,10 @@ bool WriteFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint
     OpenFileEntry* entry = EntryOf(handle);
     if (entry == nullptr) return false;
     fd = entry->fd;
+  }
+  if (count == 0) {  // DOS cuts the file off here
+    off_t position = lseek(fd, 0, SEEK_CUR);
+    return position >= 0 && ftruncate(fd, position) == 0;
   }
   const uint8_t* source = BlockBytes(block, offset, count);
   uint32_t total = 0;
@@ -312,7 +319,8 @@ bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
     SearchEntry result;
     result.data.attribute = entry_attributes;
     PackStamp(info.st_mtime, &result.data.date, &result.data.time);
-    result.data.size = info.st_size > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(info.st_size);
+    result.data.size =
+        info.st_size > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(info.st_size);
     std::strncpy(result.data.name, name.c_str(), sizeof result.data.name - 1);
     listed_as[name] = state.search.size();
     state.search.push_back(result);

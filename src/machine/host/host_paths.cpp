@@ -9,6 +9,25 @@
 #include "machine/host/host_machine_state.h"
 
 namespace host {
+namespace {
+
+std::string RealPath(const std::string& path) {
+  char buffer[PATH_MAX];
+  if (realpath(path.c_str(), buffer) == nullptr) return {};
+  return buffer;
+}
+
+// Whether an existing host path, its links followed, lies in `root`: a link
+// in the drive's folder that leads out of it reaches nothing, as no DOS name
+// may reach outside its drive.
+bool InsideRoot(const std::string& host_path, const std::string& root) {
+  std::string real = RealPath(host_path);
+  std::string real_root = RealPath(root);
+  if (real.empty() || real_root.empty()) return false;
+  return real == real_root || real.rfind(real_root == "/" ? "/" : real_root + "/", 0) == 0;
+}
+
+}  // namespace
 
 std::string FindEntry(const std::string& directory, const std::string& name) {
   struct stat info;
@@ -44,6 +63,7 @@ std::string HostMachine::State::ResolveExisting(const CanonicalPath& path) const
     if (host.empty()) return {};
     start = end + 1;
   }
+  if (!InsideRoot(host, config.drive_roots[path.drive])) return {};
   return host;
 }
 
@@ -54,22 +74,12 @@ std::string HostMachine::State::ResolveForCreate(const CanonicalPath& path) cons
   parent.path = last == 0 ? "\\" : path.path.substr(0, last);
   std::string directory = ResolveExisting(parent);
   struct stat info;
-  if (directory.empty() || stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-    return {};
+  if (directory.empty() || stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
   std::string name = path.path.substr(last + 1);
   std::string existing = FindEntry(directory, name);
-  return existing.empty() ? directory + "/" + name : existing;
+  if (existing.empty()) return directory + "/" + name;
+  return InsideRoot(existing, config.drive_roots[path.drive]) ? existing : std::string();
 }
-
-namespace {
-
-std::string RealPath(const std::string& path) {
-  char buffer[PATH_MAX];
-  if (realpath(path.c_str(), buffer) == nullptr) return {};
-  return buffer;
-}
-
-}  // namespace
 
 bool ConfigFromEnvironment(const std::vector<std::string>& arguments, HostMachineConfig* config,
                            std::string* error) {

@@ -42,7 +42,10 @@ class TerminalConsole final : public HostConsole {
         input_(STDIN_FILENO),
         start_ms_(MonotonicMilliseconds()) {}
 
+  // The program's safe places: a signal held back since the last one ends
+  // it here, and one that comes while it waits ends it at once.
   KeyStroke WaitKey(const PcScreen& screen) override {
+    terminal::EndingSignalsLetThrough safe;
     for (;;) {
       Present(screen);
       KeyStroke key;
@@ -52,12 +55,16 @@ class TerminalConsole final : public HostConsole {
   }
 
   uint32_t Ticks(const PcScreen& screen) override {
+    terminal::EndingSignalsLetThrough safe;
     const int64_t now = MonotonicMilliseconds();
     PresentWhileBusy(screen, now);
     return TicksOfMilliseconds(now - start_ms_);
   }
 
-  void Working(const PcScreen& screen) override { PresentWhileBusy(screen, MonotonicMilliseconds()); }
+  void Working(const PcScreen& screen) override {
+    terminal::EndingSignalsLetThrough safe;
+    PresentWhileBusy(screen, MonotonicMilliseconds());
+  }
 
   void Bell() override {
     terminal::EndingSignalsHeld held;

@@ -184,6 +184,10 @@ TerminalTraits StartTerminal(const std::string& program) {
   meta(stdscr, TRUE);
   SetKeyboardModes();
   session.traits.colours = ColoursOfTerminal();
+  // From here on the ending signals wait for the program's safe places
+  // (see EndingSignalsLetThrough).
+  const sigset_t ending = EndingSignals();
+  sigprocmask(SIG_BLOCK, &ending, nullptr);
 
   session.leave.Append("sgr0");
   session.leave.Append("cnorm");
@@ -213,6 +217,15 @@ EndingSignalsHeld::EndingSignalsHeld() {
 }
 
 EndingSignalsHeld::~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &held_before_, nullptr); }
+
+EndingSignalsLetThrough::EndingSignalsLetThrough() {
+  const sigset_t ending = EndingSignals();
+  sigprocmask(SIG_UNBLOCK, &ending, &held_before_);  // a pending one ends the program here
+}
+
+EndingSignalsLetThrough::~EndingSignalsLetThrough() {
+  sigprocmask(SIG_SETMASK, &held_before_, nullptr);
+}
 
 void EndTerminal(uint8_t code, const PcScreen& screen) {
   const sigset_t ending = EndingSignals();

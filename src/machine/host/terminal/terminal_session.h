@@ -41,6 +41,22 @@ class EndingSignalsHeld {
   sigset_t held_before_;
 };
 
+// Lets the signals that end the program through for its lifetime. Outside
+// these places they are held from the start of the session: the program
+// ends only where it waits for a key, polls the timer or starts on a file
+// (open, read), never between two file changes that belong together (the
+// old report deleted and the new one not yet renamed, a write and its cut).
+class EndingSignalsLetThrough {
+ public:
+  EndingSignalsLetThrough();
+  ~EndingSignalsLetThrough();
+  EndingSignalsLetThrough(const EndingSignalsLetThrough&) = delete;
+  EndingSignalsLetThrough& operator=(const EndingSignalsLetThrough&) = delete;
+
+ private:
+  sigset_t held_before_;
+};
+
 // Restores the terminal, leaves `screen` in its scrolling text and ends the
 // program with `code`.
 [[noreturn]] void EndTerminal(uint8_t code, const PcScreen& screen);
