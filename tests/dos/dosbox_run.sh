@@ -215,7 +215,8 @@ dos_expect_stack() {
 # dos_session NAME DRIVE HARNESS "PROGRAM.COM ARGUMENTS" [KEYDRIVE OPTIONS]
 # [DOSBOX MACHINE]: runs the program from DRIVE mounted as C: (its current
 # directory), the DOS programs as D: and HARNESS (KEYS.BIN, and KEYDRIVE's
-# output) as E:, so that C: holds only the program's own files.
+# output) as E:, so that C: holds only the program's own files. The screen
+# is cleared first, as the headless machine's starts blank.
 dos_session() {
   local name=$1 drive=$2 harness=$3 command=$4 options=${5:-} machine=${6:-svga_s3}
   local conf=$harness/dosbox.conf
@@ -251,7 +252,8 @@ mount d $DOS_BIN
 mount e $harness
 mount c $drive
 c:
-D:\\KEYDRIVE.COM /FE:\\ $options D:\\$command
+CLS
+@D:\\KEYDRIVE.COM /FE:\\ $options D:\\$command
 IF ERRORLEVEL 1 GOTO NONZERO
 ECHO 0 > E:\\ERRLVL.TXT
 GOTO DONE
