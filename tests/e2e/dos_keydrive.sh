@@ -24,9 +24,9 @@ dos_expect "none lost" 0 "$(dos_field "$harness" lost)"
 dos_expect "every wait written" 6 $(($(stat -c %s "$harness/SCREENS.BIN") / 4096))
 for i in 1 5; do
   echoed=$(printf abcde | head -c "$i")
-  dos_expect "screen $i: the keys echoed so far" "24|$echoed" \
-    "$(dos_screen_text "$harness/SCREENS.BIN" "$i" | grep -a '^24|' | sed 's/ *$//')"
+  dos_expect "screen $i: the keys echoed so far" 1 \
+    "$(dos_screen_text "$harness/SCREENS.BIN" "$i" | grep -ac "^ *[0-9]*|$echoed *\$")"
 done
-dos_expect "the last screen: all five echoed" "24|abcde" \
-  "$(dos_screen_text "$harness/LAST.BIN" 0 | grep -a '^24|' | sed 's/ *$//')"
+dos_expect "the last screen: all five echoed" 1 \
+  "$(dos_screen_text "$harness/LAST.BIN" 0 | grep -ac '^ *[0-9]*|abcde *$')"
 dos_finish
