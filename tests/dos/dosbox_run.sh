@@ -61,23 +61,14 @@ dos_key() {
   printf "\\x$(printf %02x "$code")\\x$(printf %02x "$scan")"
 }
 
-# dos_run NAME "PROGRAM.COM ARGUMENTS" KEY...: runs the program in a fresh
-# C: (the folder $DOS_WORK/NAME, which the caller may fill beforehand) and
-# sets RUN to that folder.
-dos_run() {
-  local name=$1 command=$2
-  shift 2
-  RUN=$DOS_WORK/$name
-  mkdir -p "$RUN"
-  cp "$DOS_BIN"/*.COM "$RUN"/
-  : >"$RUN/KEYS.BIN"
-  local key
-  for key in "$@"; do dos_key "$key" >>"$RUN/KEYS.BIN"; done
-  cat >"$DOS_WORK/$name.conf" <<CONF
+# dos_config MACHINE: the settings every DOSBox run here shares, up to its
+# [autoexec] section: a headless 386 with 16 MB and nothing but the screen.
+dos_config() {
+  cat <<CONF
 [sdl]
 output=surface
 [dosbox]
-machine=svga_s3
+machine=$1
 memsize=16
 [cpu]
 core=normal
@@ -100,6 +91,23 @@ serial2=disabled
 xms=false
 ems=false
 umb=false
+CONF
+}
+
+# dos_run NAME "PROGRAM.COM ARGUMENTS" KEY...: runs the program in a fresh
+# C: (the folder $DOS_WORK/NAME, which the caller may fill beforehand) and
+# sets RUN to that folder.
+dos_run() {
+  local name=$1 command=$2
+  shift 2
+  RUN=$DOS_WORK/$name
+  mkdir -p "$RUN"
+  cp "$DOS_BIN"/*.COM "$RUN"/
+  : >"$RUN/KEYS.BIN"
+  local key
+  for key in "$@"; do dos_key "$key" >>"$RUN/KEYS.BIN"; done
+  cat >"$DOS_WORK/$name.conf" <<CONF
+$(dos_config svga_s3)
 [autoexec]
 mount c $RUN
 c:
@@ -221,32 +229,7 @@ dos_session() {
   local name=$1 drive=$2 harness=$3 command=$4 options=${5:-} machine=${6:-svga_s3}
   local conf=$harness/dosbox.conf
   cat >"$conf" <<CONF
-[sdl]
-output=surface
-[dosbox]
-machine=$machine
-memsize=16
-[cpu]
-core=normal
-cputype=386
-cycles=max
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[midi]
-mpu401=none
-[serial]
-serial1=disabled
-serial2=disabled
-[dos]
-xms=false
-ems=false
-umb=false
+$(dos_config "$machine")
 [autoexec]
 mount d $DOS_BIN
 mount e $harness

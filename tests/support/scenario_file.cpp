@@ -52,20 +52,6 @@ std::string TakeWord(std::string& rest) {
   return word;
 }
 
-std::string HostPathIn(const std::string& root, const std::string& path) {
-  std::string host = root;
-  std::string part;
-  for (char c : path + "\\") {
-    if (c == '\\' || c == '/') {
-      if (!part.empty()) host += "/" + part;
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  return host;
-}
-
 void SetStamp(const std::string& host, const Step& step) {
   struct tm local {};
   local.tm_year = step.year - 1900;
@@ -254,7 +240,7 @@ void LayOut(const ScenarioFile& scenario, const std::string& root) {
   const Step fixed{Step::Kind::Stamp, "", "", 1994, 5, 31, 6, 22, 0};
   std::vector<std::string> read_only;
   for (const Step& step : scenario.steps) {
-    std::string host = HostPathIn(root, step.path);
+    std::string host = headless::HostPathIn(root, step.path);
     switch (step.kind) {
       case Step::Kind::Directory:
         fs::create_directories(host);

@@ -140,8 +140,8 @@ Scenario::~Scenario() {
   for (const auto& [letter, folder] : extra_drives_) fs::remove_all(folder, ignored);
 }
 
-std::string Scenario::HostPath(const std::string& path) const {
-  std::string host = root_;
+std::string HostPathIn(const std::string& root, const std::string& path) {
+  std::string host = root;
   std::string part;
   for (char c : path + "/") {
     if (c == '\\' || c == '/') {
@@ -153,6 +153,8 @@ std::string Scenario::HostPath(const std::string& path) const {
   }
   return host;
 }
+
+std::string Scenario::HostPath(const std::string& path) const { return HostPathIn(root_, path); }
 
 void Scenario::WriteFile(const std::string& path, const std::string& bytes) const {
   fs::path host = HostPath(path);

@@ -45,6 +45,10 @@ struct Screen {
 // control key; {XX:YY} for character XX and scan code YY in hexadecimal.
 std::vector<host::KeyStroke> ParseKeys(const std::string& script);
 
+// The host path of a DOS path ("DOS\X.COM" or "DOS/X.COM") under the host
+// folder `root`, taken as it is written.
+std::string HostPathIn(const std::string& root, const std::string& path);
+
 struct RunResult {
   bool exited = false;      // the program ended through its exit
   uint8_t exit_code = 0;
