@@ -62,3 +62,12 @@ run "$WORK/d"
 [[ $status == 2 && $err == "dirsnap: cannot create DIR_FILS.LST" ]] ||
   fail "unwritable listing: exit code $status; $err"
 echo "dirsnap program checks passed"
+
+# On a terminal a progress line follows the walk on standard error, and is
+# taken back at the end; without one there is none.
+mkdir -p "$WORK/c/TREE"
+for i in $(seq 1 40); do mkdir -p "$WORK/c/TREE/D$i/SUB"; done
+(cd "$WORK/c" && DOS_DRIVE_C="$WORK/c" script -qec "$DIRSNAP" /dev/null >"$WORK/tty.txt")
+grep -q 'dirsnap: [0-9]* directories, now C:' "$WORK/tty.txt" || fail "no progress line on a terminal"
+run "$WORK/c"
+[[ $err != *"directories, now"* ]] || fail "a progress line without a terminal"
