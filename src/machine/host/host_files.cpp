@@ -123,12 +123,40 @@ uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
   return attributes;
 }
 
+// Opens for reading without updating the access time where the host allows
+// it (O_NOATIME is for the file's owner): a check leaves no trace.
+int OpenForReading(const std::string& host_path) {
+  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  return fd;
+}
+
+// A path that the names cache gave may be gone when others renamed or
+// deleted it: then the cache is forgotten and the name resolved once more.
+bool GoneFromHost() { return errno == ENOENT || errno == ENOTDIR; }
+
 bool OpenFile(const char* name, Handle* handle) {
-  std::string host_path = ActiveState().ResolveExisting(ActiveState().Canonical(name));
-  if (host_path.empty() || !IsRegularFile(host_path)) return false;
-  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  auto& state = ActiveState();
+  CanonicalPath path = state.Canonical(name);
+  std::string host_path = state.ResolveExisting(path);
+  if (host_path.empty()) return false;
+  int fd = OpenForReading(host_path);
+  if (fd < 0 && GoneFromHost()) {
+    state.ForgetNames();
+    host_path = state.ResolveExisting(path);
+    if (host_path.empty()) return false;
+    fd = OpenForReading(host_path);
+  }
   if (fd < 0) return false;
-  return TakeHandle(fd, host_path, handle);
+  // One fstat tells a regular file (DOS opens no directories) and its size.
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return false;
+  }
+  if (!TakeHandle(fd, host_path, handle)) return false;
+  state.handles[*handle].size_at_open = info.st_size;
+  return true;
 }
 
 bool CreateFile(const char* name, Handle* handle) {
@@ -139,6 +167,7 @@ bool CreateFile(const char* name, Handle* handle) {
   if (stat(host_path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) return false;
   int fd = open(host_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
+  ActiveState().ForgetNames();
   return TakeHandle(fd, host_path, handle);
 }
 
@@ -203,18 +232,53 @@ bool SeekFile(Handle handle, uint8_t origin, int32_t offset, uint32_t* position)
   return true;
 }
 
+// A file read as read(2) delivers it, except that a read that comes back
+// short at the size the file had when it was opened is taken as the end:
+// the read that would only see the end again is left out.
+struct DescriptorReader {
+  int fd;
+  uint64_t size_at_open;
+  uint64_t position;
+  bool ended = false;
+};
+
 long ReadDescriptor(void* context, uint8_t* target, size_t count) {
+  auto* reader = static_cast<DescriptorReader*>(context);
+  if (reader->ended) return 0;
   for (;;) {
-    ssize_t got = read(*static_cast<int*>(context), target, count);
-    if (got >= 0 || errno != EINTR) return got;
+    ssize_t got = read(reader->fd, target, count);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return got;
+    reader->position += static_cast<uint64_t>(got);
+    reader->ended = static_cast<size_t>(got) < count && reader->position >= reader->size_at_open;
+    return got;
   }
 }
 
-// The file read in large pieces, its chunks summed by the SIMD kernels.
+// The file read in large pieces, its chunks summed by the SIMD kernels; a
+// file of a few chunks or more has its whole chunks up to its size at
+// opening signed in ranges on several threads first, the rest read on from
+// there as any file.
 bool SignFile(Handle handle, Block /*block*/, uint16_t chunk, machine::SignatureSums* sums) {
   OpenFileEntry* entry = EntryOf(handle);
   if (entry == nullptr) return false;
-  return SignStream(ReadDescriptor, &entry->fd, chunk, sums);
+  off_t position = lseek(entry->fd, 0, SEEK_CUR);
+  if (position < 0) return false;
+  uint64_t start = static_cast<uint64_t>(position);
+  uint64_t size = static_cast<uint64_t>(entry->size_at_open);
+  if (size > start && size - start >= kParallelSigningBytes) {
+    uint64_t end = start + (size - start) / chunk * chunk;
+    machine::SignatureSums ranges = *sums;
+    RangesRead read = SignRanges(entry->fd, start, end, chunk, &ranges);
+    if (read == RangesRead::Failed) return false;
+    // A file that shrank meanwhile is signed again from the start, in order.
+    if (read == RangesRead::Whole && lseek(entry->fd, static_cast<off_t>(end), SEEK_SET) >= 0) {
+      *sums = ranges;
+      start = end;
+    }
+  }
+  DescriptorReader reader{entry->fd, size, start};
+  return SignStream(ReadDescriptor, &reader, chunk, sums);
 }
 
 bool CloseFile(Handle handle) {
@@ -232,6 +296,7 @@ bool DeleteFile(const char* name) {
   // not access(), which grants everything to root.
   struct stat info;
   if (stat(host_path.c_str(), &info) != 0 || (info.st_mode & S_IWUSR) == 0) return false;
+  ActiveState().ForgetNames();
   return unlink(host_path.c_str()) == 0;
 }
 
@@ -244,6 +309,7 @@ bool RenameFile(const char* from, const char* to) {
   if (!ActiveState().ResolveExisting(target).empty()) return false;  // the target exists
   std::string target_path = ActiveState().ResolveForCreate(target);
   if (target_path.empty()) return false;
+  ActiveState().ForgetNames();
   return rename(source_path.c_str(), target_path.c_str()) == 0;
 }
 
@@ -285,6 +351,11 @@ bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
   directory.path = last == 0 ? "\\" : path.path.substr(0, last);
   std::string host_directory = state.ResolveExisting(directory);
   DIR* dir = host_directory.empty() ? nullptr : opendir(host_directory.c_str());
+  if (dir == nullptr && !host_directory.empty() && GoneFromHost()) {
+    state.ForgetNames();
+    host_directory = state.ResolveExisting(directory);
+    dir = host_directory.empty() ? nullptr : opendir(host_directory.c_str());
+  }
   if (dir == nullptr) return false;
   // Host entries whose names differ only in case share one DOS name; DOS
   // sees only the one that opening the name reaches (FindEntry: the exact
@@ -341,6 +412,10 @@ bool ChangeDirectory(const char* name) {
   auto& state = ActiveState();
   CanonicalPath path = state.Canonical(name);
   std::string host_path = state.ResolveExisting(path);
+  if (!host_path.empty() && !IsDirectory(host_path) && GoneFromHost()) {
+    state.ForgetNames();
+    host_path = state.ResolveExisting(path);
+  }
   if (host_path.empty() || !IsDirectory(host_path)) return false;
   state.current_directories[path.drive] = path.path;
   return true;

@@ -4,9 +4,12 @@
 
 #include <dirent.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "machine/host/dos_path.h"
@@ -21,6 +24,22 @@ constexpr int kHandleCount = 20;
 struct OpenFileEntry {
   int fd = -1;
   std::string host_path;
+  off_t size_at_open = 0;  // lets a read that meets the end be the last one
+};
+
+// The DOS names of one host directory as one reading found them: DOS name
+// -> host entry name, the exact spelling first, else the first in the
+// folder (as FindEntry). The directory's identity and modification time
+// tell whether the reading still holds.
+struct DirectoryNames {
+  dev_t device = 0;
+  ino_t inode = 0;
+  struct timespec modified {};
+  // False when the directory was modified so recently (within the
+  // granularity of file-system clocks) that a later change might leave its
+  // time unchanged: then a name that is not found is read again.
+  bool settled = false;
+  std::unordered_map<std::string, std::string> host_names;
 };
 
 struct SearchEntry {
@@ -38,6 +57,12 @@ struct HostMachine::State {
   size_t search_next = 0;
   std::array<uint16_t, 0x4000 / 2> mono_video{};  // B000h, not shown
   machine::Services services{};
+  // Host directory path -> its names. The machine forgets them all when it
+  // creates, deletes or renames an entry; changes by others show in the
+  // directory's modification time, checked when a name is not found, or as
+  // a cached entry that fails to open (then all is forgotten and resolved
+  // again).
+  mutable std::unordered_map<std::string, DirectoryNames> names;
 
   // Resolves a DOS name to a canonical path on a mapped drive.
   CanonicalPath Canonical(const char* dos_name, bool wildcards = false) const;
@@ -47,6 +72,10 @@ struct HostMachine::State {
   // The host path for a new or existing last component: its parent must
   // exist; an existing entry keeps its host spelling.
   std::string ResolveForCreate(const CanonicalPath& path) const;
+  // The host entry of `name` in `directory` through the names cache (the
+  // same answer as FindEntry while the directory is unchanged).
+  std::string CachedEntry(const std::string& directory, const std::string& name) const;
+  void ForgetNames() const { names.clear(); }
 };
 
 // The active machine, used by the service functions.

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 
 #include "machine/host/host_machine_state.h"
 
@@ -27,6 +28,61 @@ std::string FindEntry(const std::string& directory, const std::string& name) {
   return found;
 }
 
+namespace {
+
+bool SameDirectory(const DirectoryNames& names, const struct stat& info) {
+  return names.device == info.st_dev && names.inode == info.st_ino &&
+         names.modified.tv_sec == info.st_mtim.tv_sec &&
+         names.modified.tv_nsec == info.st_mtim.tv_nsec;
+}
+
+// One reading of `directory`; false when it cannot be read.
+bool ReadNames(const std::string& directory, const struct stat& info, DirectoryNames* names) {
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return false;
+  names->device = info.st_dev;
+  names->inode = info.st_ino;
+  names->modified = info.st_mtim;
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  // File systems stamp directories from a coarse clock (a tick of a few
+  // milliseconds); two seconds leave room for that and for clock steps.
+  names->settled = now.tv_sec - info.st_mtim.tv_sec > 2;
+  names->host_names.clear();
+  while (dirent* entry = readdir(dir)) {
+    std::string name = ShortNameOf(entry->d_name);
+    if (name.empty()) continue;
+    if (name == entry->d_name) names->host_names[name] = name;
+    else names->host_names.emplace(name, entry->d_name);
+  }
+  closedir(dir);
+  return true;
+}
+
+}  // namespace
+
+std::string HostMachine::State::CachedEntry(const std::string& directory,
+                                            const std::string& name) const {
+  auto known = names.find(directory);
+  if (known != names.end()) {
+    auto found = known->second.host_names.find(name);
+    if (found != known->second.host_names.end()) return directory + "/" + found->second;
+  }
+  // Not known: read the directory when there is no reading yet, or when it
+  // changed since (or may have).
+  struct stat info;
+  if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+  if (known != names.end() && known->second.settled && SameDirectory(known->second, info))
+    return {};
+  DirectoryNames& fresh = names[directory];
+  if (!ReadNames(directory, info, &fresh)) {
+    names.erase(directory);
+    return {};
+  }
+  auto found = fresh.host_names.find(name);
+  return found == fresh.host_names.end() ? std::string() : directory + "/" + found->second;
+}
+
 CanonicalPath HostMachine::State::Canonical(const char* dos_name, bool wildcards) const {
   CanonicalPath path = Canonicalize(dos_name, current_drive, current_directories, wildcards);
   if (path.ok && config.drive_roots[path.drive].empty()) path.ok = false;
@@ -40,7 +96,7 @@ std::string HostMachine::State::ResolveExisting(const CanonicalPath& path) const
   while (start < path.path.size()) {
     size_t end = path.path.find('\\', start);
     if (end == std::string::npos) end = path.path.size();
-    host = FindEntry(host, path.path.substr(start, end - start));
+    host = CachedEntry(host, path.path.substr(start, end - start));
     if (host.empty()) return {};
     start = end + 1;
   }
@@ -57,7 +113,7 @@ std::string HostMachine::State::ResolveForCreate(const CanonicalPath& path) cons
   if (directory.empty() || stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
     return {};
   std::string name = path.path.substr(last + 1);
-  std::string existing = FindEntry(directory, name);
+  std::string existing = CachedEntry(directory, name);
   return existing.empty() ? directory + "/" + name : existing;
 }
 
