@@ -60,11 +60,11 @@ OpenFileEntry* EntryOf(Handle handle) {
   return entry.fd < 0 ? nullptr : &entry;
 }
 
-bool TakeHandle(int fd, const std::string& host_path, Handle* handle) {
+bool TakeHandle(int fd, Handle* handle) {
   auto& handles = ActiveState().handles;
   for (int i = kFirstFileHandle; i < kHandleCount; ++i) {
     if (handles[i].fd < 0) {
-      handles[i] = OpenFileEntry{fd, host_path};
+      handles[i] = OpenFileEntry{fd};
       *handle = static_cast<Handle>(i);
       return true;
     }
@@ -125,9 +125,9 @@ uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
 
 // Opens for reading without updating the access time where the host allows
 // it (O_NOATIME is for the file's owner): a check leaves no trace.
-int OpenForReading(const std::string& host_path) {
-  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
-  if (fd < 0 && errno == EPERM) fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+int OpenForReading(int directory_fd, const char* host_path) {
+  int fd = openat(directory_fd, host_path, O_RDONLY | O_CLOEXEC | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = openat(directory_fd, host_path, O_RDONLY | O_CLOEXEC);
   return fd;
 }
 
@@ -135,17 +135,42 @@ int OpenForReading(const std::string& host_path) {
 // deleted it: then the cache is forgotten and the name resolved once more.
 bool GoneFromHost() { return errno == ENOENT || errno == ENOTDIR; }
 
+// Opens `path` through the directory of the last file opened when it is the
+// same (the usual case: a run takes the files of a directory in turn), else
+// makes its directory that one. -1 when it cannot be opened.
+int OpenThroughDirectory(const CanonicalPath& path) {
+  auto& state = ActiveState();
+  size_t last = path.path.rfind('\\');
+  if (last == std::string::npos || last + 1 == path.path.size()) return -1;
+  // The drive letter and the directory's canonical path, as "C\DOS".
+  std::string directory_key(1, static_cast<char>('A' + path.drive));
+  directory_key.append(path.path, 0, last == 0 ? 1 : last);
+  if (state.open_directory_fd < 0 || directory_key != state.open_directory_dos) {
+    state.ForgetOpenDirectory();
+    CanonicalPath directory = path;
+    directory.path = directory_key.substr(1);
+    std::string host_directory = state.ResolveExisting(directory);
+    if (host_directory.empty()) return -1;
+    int fd = open(host_directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    state.open_directory_fd = fd;
+    state.open_directory_dos = std::move(directory_key);
+    state.open_directory_host = std::move(host_directory);
+  }
+  const std::string* host_name =
+      state.CachedName(state.open_directory_host, path.path.substr(last + 1));
+  if (host_name == nullptr) return -1;
+  return OpenForReading(state.open_directory_fd, host_name->c_str());
+}
+
 bool OpenFile(const char* name, Handle* handle) {
   auto& state = ActiveState();
   CanonicalPath path = state.Canonical(name);
-  std::string host_path = state.ResolveExisting(path);
-  if (host_path.empty()) return false;
-  int fd = OpenForReading(host_path);
+  if (!path.ok) return false;
+  int fd = OpenThroughDirectory(path);
   if (fd < 0 && GoneFromHost()) {
     state.ForgetNames();
-    host_path = state.ResolveExisting(path);
-    if (host_path.empty()) return false;
-    fd = OpenForReading(host_path);
+    fd = OpenThroughDirectory(path);
   }
   if (fd < 0) return false;
   // One fstat tells a regular file (DOS opens no directories) and its size.
@@ -154,8 +179,8 @@ bool OpenFile(const char* name, Handle* handle) {
     close(fd);
     return false;
   }
-  if (!TakeHandle(fd, host_path, handle)) return false;
-  state.handles[*handle].size_at_open = info.st_size;
+  if (!TakeHandle(fd, handle)) return false;
+  state.handles[*handle].size_at_open = static_cast<uint64_t>(info.st_size);
   return true;
 }
 
@@ -168,7 +193,7 @@ bool CreateFile(const char* name, Handle* handle) {
   int fd = open(host_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   ActiveState().ForgetNames();
-  return TakeHandle(fd, host_path, handle);
+  return TakeHandle(fd, handle);
 }
 
 bool ReadFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done) {
@@ -188,6 +213,7 @@ bool ReadFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint1
     if (got == 0) break;
     total += static_cast<uint32_t>(got);
   }
+  entry->position += total;
   *done = static_cast<uint16_t>(total);
   return true;
 }
@@ -200,8 +226,9 @@ constexpr Handle kStandardError = 2;
 bool WriteFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done) {
   *done = 0;
   int fd = handle == kStandardOutput || handle == kStandardError ? handle : -1;
+  OpenFileEntry* entry = nullptr;
   if (fd < 0) {
-    OpenFileEntry* entry = EntryOf(handle);
+    entry = EntryOf(handle);
     if (entry == nullptr) return false;
     fd = entry->fd;
   }
@@ -217,6 +244,7 @@ bool WriteFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint
     }
     total += static_cast<uint32_t>(put);
   }
+  if (entry != nullptr) entry->position += total;
   *done = static_cast<uint16_t>(total);
   return true;
 }
@@ -227,7 +255,9 @@ bool SeekFile(Handle handle, uint8_t origin, int32_t offset, uint32_t* position)
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   off_t moved = lseek(entry->fd, offset, kWhence[origin]);
   // DOS positions are 32 bits wide.
-  if (moved < 0 || moved > off_t{0xFFFFFFFF}) return false;
+  if (moved < 0) return false;
+  entry->position = static_cast<uint64_t>(moved);
+  if (moved > off_t{0xFFFFFFFF}) return false;
   *position = static_cast<uint32_t>(moved);
   return true;
 }
@@ -262,10 +292,8 @@ long ReadDescriptor(void* context, uint8_t* target, size_t count) {
 bool SignFile(Handle handle, Block /*block*/, uint16_t chunk, machine::SignatureSums* sums) {
   OpenFileEntry* entry = EntryOf(handle);
   if (entry == nullptr) return false;
-  off_t position = lseek(entry->fd, 0, SEEK_CUR);
-  if (position < 0) return false;
-  uint64_t start = static_cast<uint64_t>(position);
-  uint64_t size = static_cast<uint64_t>(entry->size_at_open);
+  uint64_t start = entry->position;
+  uint64_t size = entry->size_at_open;
   if (size > start && size - start >= kParallelSigningBytes) {
     uint64_t end = start + (size - start) / chunk * chunk;
     machine::SignatureSums ranges = *sums;
@@ -278,7 +306,9 @@ bool SignFile(Handle handle, Block /*block*/, uint16_t chunk, machine::Signature
     }
   }
   DescriptorReader reader{entry->fd, size, start};
-  return SignStream(ReadDescriptor, &reader, chunk, sums);
+  bool read = SignStream(ReadDescriptor, &reader, chunk, sums);
+  entry->position = reader.position;
+  return read;
 }
 
 bool CloseFile(Handle handle) {
@@ -341,6 +371,7 @@ bool NextFound(FindData* found) {
 
 bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
   auto& state = ActiveState();
+  state.ForgetOpenDirectory();
   state.search.clear();
   state.search_next = 0;
   CanonicalPath path = state.Canonical(pattern, true);

@@ -23,8 +23,8 @@ constexpr int kHandleCount = 20;
 
 struct OpenFileEntry {
   int fd = -1;
-  std::string host_path;
-  off_t size_at_open = 0;  // lets a read that meets the end be the last one
+  uint64_t size_at_open = 0;  // lets a read that meets the end be the last one
+  uint64_t position = 0;      // kept here, so that signing needs no lseek
 };
 
 // The DOS names of one host directory as one reading found them: DOS name
@@ -63,6 +63,14 @@ struct HostMachine::State {
   // a cached entry that fails to open (then all is forgotten and resolved
   // again).
   mutable std::unordered_map<std::string, DirectoryNames> names;
+  // The directory of the last file opened: its canonical DOS path (after
+  // the drive letter), host path and a descriptor (O_PATH) that opens its
+  // entries without walking the whole host path again. Forgotten with the
+  // names, and at every directory search (so that a new look at the drive,
+  // as a program starting a run makes, resolves its paths afresh).
+  mutable std::string open_directory_dos;
+  mutable std::string open_directory_host;
+  mutable int open_directory_fd = -1;
 
   // Resolves a DOS name to a canonical path on a mapped drive.
   CanonicalPath Canonical(const char* dos_name, bool wildcards = false) const;
@@ -75,7 +83,10 @@ struct HostMachine::State {
   // The host entry of `name` in `directory` through the names cache (the
   // same answer as FindEntry while the directory is unchanged).
   std::string CachedEntry(const std::string& directory, const std::string& name) const;
-  void ForgetNames() const { names.clear(); }
+  // The same, but only the entry's host name.
+  const std::string* CachedName(const std::string& directory, const std::string& name) const;
+  void ForgetOpenDirectory() const;
+  void ForgetNames() const;
 };
 
 // The active machine, used by the service functions.

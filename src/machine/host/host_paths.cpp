@@ -61,26 +61,44 @@ bool ReadNames(const std::string& directory, const struct stat& info, DirectoryN
 
 }  // namespace
 
-std::string HostMachine::State::CachedEntry(const std::string& directory,
-                                            const std::string& name) const {
+const std::string* HostMachine::State::CachedName(const std::string& directory,
+                                                 const std::string& name) const {
   auto known = names.find(directory);
   if (known != names.end()) {
     auto found = known->second.host_names.find(name);
-    if (found != known->second.host_names.end()) return directory + "/" + found->second;
+    if (found != known->second.host_names.end()) return &found->second;
   }
   // Not known: read the directory when there is no reading yet, or when it
   // changed since (or may have).
   struct stat info;
-  if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+  if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
   if (known != names.end() && known->second.settled && SameDirectory(known->second, info))
-    return {};
+    return nullptr;
   DirectoryNames& fresh = names[directory];
   if (!ReadNames(directory, info, &fresh)) {
     names.erase(directory);
-    return {};
+    return nullptr;
   }
   auto found = fresh.host_names.find(name);
-  return found == fresh.host_names.end() ? std::string() : directory + "/" + found->second;
+  return found == fresh.host_names.end() ? nullptr : &found->second;
+}
+
+std::string HostMachine::State::CachedEntry(const std::string& directory,
+                                            const std::string& name) const {
+  const std::string* host_name = CachedName(directory, name);
+  return host_name == nullptr ? std::string() : directory + "/" + *host_name;
+}
+
+void HostMachine::State::ForgetOpenDirectory() const {
+  if (open_directory_fd >= 0) close(open_directory_fd);
+  open_directory_fd = -1;
+  open_directory_dos.clear();
+  open_directory_host.clear();
+}
+
+void HostMachine::State::ForgetNames() const {
+  names.clear();
+  ForgetOpenDirectory();
 }
 
 CanonicalPath HostMachine::State::Canonical(const char* dos_name, bool wildcards) const {
