@@ -125,9 +125,9 @@ uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
 
 // Opens for reading without updating the access time where the host allows
 // it (O_NOATIME is for the file's owner): a check leaves no trace.
-int OpenForReading(int directory_fd, const char* host_path) {
-  int fd = openat(directory_fd, host_path, O_RDONLY | O_CLOEXEC | O_NOATIME);
-  if (fd < 0 && errno == EPERM) fd = openat(directory_fd, host_path, O_RDONLY | O_CLOEXEC);
+int OpenForReading(const char* host_path) {
+  int fd = open(host_path, O_RDONLY | O_CLOEXEC | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = open(host_path, O_RDONLY | O_CLOEXEC);
   return fd;
 }
 
@@ -135,42 +135,43 @@ int OpenForReading(int directory_fd, const char* host_path) {
 // deleted it: then the cache is forgotten and the name resolved once more.
 bool GoneFromHost() { return errno == ENOENT || errno == ENOTDIR; }
 
-// Opens `path` through the directory of the last file opened when it is the
-// same (the usual case: a run takes the files of a directory in turn), else
-// makes its directory that one. -1 when it cannot be opened.
-int OpenThroughDirectory(const CanonicalPath& path) {
+// Opens `path`, its directory resolved once for the files that follow in it
+// (the usual case: a run takes the files of a directory in turn). -1 when it
+// cannot be opened. The file is opened by its whole host path: a directory
+// that others renamed is then not reached through an old descriptor.
+int OpenInDirectory(const CanonicalPath& path) {
   auto& state = ActiveState();
   size_t last = path.path.rfind('\\');
   if (last == std::string::npos || last + 1 == path.path.size()) return -1;
   // The drive letter and the directory's canonical path, as "C\DOS".
   std::string directory_key(1, static_cast<char>('A' + path.drive));
   directory_key.append(path.path, 0, last == 0 ? 1 : last);
-  if (state.open_directory_fd < 0 || directory_key != state.open_directory_dos) {
+  if (directory_key != state.open_directory_dos) {
     state.ForgetOpenDirectory();
     CanonicalPath directory = path;
     directory.path = directory_key.substr(1);
     std::string host_directory = state.ResolveExisting(directory);
     if (host_directory.empty()) return -1;
-    int fd = open(host_directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    state.open_directory_fd = fd;
     state.open_directory_dos = std::move(directory_key);
     state.open_directory_host = std::move(host_directory);
   }
   const std::string* host_name =
       state.CachedName(state.open_directory_host, path.path.substr(last + 1));
   if (host_name == nullptr) return -1;
-  return OpenForReading(state.open_directory_fd, host_name->c_str());
+  std::string host_path = state.open_directory_host;
+  host_path += '/';
+  host_path += *host_name;
+  return OpenForReading(host_path.c_str());
 }
 
 bool OpenFile(const char* name, Handle* handle) {
   auto& state = ActiveState();
   CanonicalPath path = state.Canonical(name);
   if (!path.ok) return false;
-  int fd = OpenThroughDirectory(path);
+  int fd = OpenInDirectory(path);
   if (fd < 0 && GoneFromHost()) {
     state.ForgetNames();
-    fd = OpenThroughDirectory(path);
+    fd = OpenInDirectory(path);
   }
   if (fd < 0) return false;
   // One fstat tells a regular file (DOS opens no directories) and its size.
@@ -371,7 +372,6 @@ bool NextFound(FindData* found) {
 
 bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
   auto& state = ActiveState();
-  state.ForgetOpenDirectory();
   state.search.clear();
   state.search_next = 0;
   CanonicalPath path = state.Canonical(pattern, true);

@@ -212,7 +212,6 @@ HostMachine::HostMachine(const HostMachineConfig& config, HostConsole* console)
 HostMachine::~HostMachine() {
   for (OpenFileEntry& entry : state_->handles)
     if (entry.fd >= 0) close(entry.fd);
-  state_->ForgetOpenDirectory();
   if (active_machine == this) active_machine = nullptr;
 }
 

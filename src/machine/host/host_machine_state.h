@@ -64,13 +64,10 @@ struct HostMachine::State {
   // again).
   mutable std::unordered_map<std::string, DirectoryNames> names;
   // The directory of the last file opened: its canonical DOS path (after
-  // the drive letter), host path and a descriptor (O_PATH) that opens its
-  // entries without walking the whole host path again. Forgotten with the
-  // names, and at every directory search (so that a new look at the drive,
-  // as a program starting a run makes, resolves its paths afresh).
+  // the drive letter) and host path, so that the files that follow in it
+  // resolve only their own name. Forgotten with the names.
   mutable std::string open_directory_dos;
   mutable std::string open_directory_host;
-  mutable int open_directory_fd = -1;
 
   // Resolves a DOS name to a canonical path on a mapped drive.
   CanonicalPath Canonical(const char* dos_name, bool wildcards = false) const;

@@ -62,7 +62,7 @@ bool ReadNames(const std::string& directory, const struct stat& info, DirectoryN
 }  // namespace
 
 const std::string* HostMachine::State::CachedName(const std::string& directory,
-                                                 const std::string& name) const {
+                                                  const std::string& name) const {
   auto known = names.find(directory);
   if (known != names.end()) {
     auto found = known->second.host_names.find(name);
@@ -90,8 +90,6 @@ std::string HostMachine::State::CachedEntry(const std::string& directory,
 }
 
 void HostMachine::State::ForgetOpenDirectory() const {
-  if (open_directory_fd >= 0) close(open_directory_fd);
-  open_directory_fd = -1;
   open_directory_dos.clear();
   open_directory_host.clear();
 }
