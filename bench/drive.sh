@@ -34,7 +34,7 @@ for spec in 2000:1048576 20000:1048576 200000:$big_max; do
   fi
   (cd "$tree" && find . -type f ! -name DIR_FILS.LST ! -name 'VALID*' ! -name '*.sums' | sort >files.sums)
   (cd "$tree" && tr '\n' '\0' <files.sums >files0.sums)
-  (cd "$tree" && xargs -0 -a files0.sums xxhsum -H3 >xxh.sums)
+  (cd "$tree" && xargs -0 -a files0.sums xxhsum -H3 >xxh.sums 2>/dev/null)
   (cd "$tree" && xargs -0 -a files0.sums md5sum >md5.sums)
   (cd "$tree" && xargs -0 -a files0.sums cat >/dev/null)  # into the page cache
 done

@@ -278,7 +278,11 @@ class SigningPool {
 
  private:
   void Serve() {
-    std::unique_ptr<uint8_t[]> buffer(new uint8_t[kPieceBytes]);
+    // Page-aligned: read(2) copies into a buffer that starts off a page
+    // boundary at a third of the speed on some CPUs (AMD EPYC).
+    std::unique_ptr<uint8_t, void (*)(void*)> buffer(
+        static_cast<uint8_t*>(std::aligned_alloc(4096, kPieceBytes)), std::free);
+    if (buffer == nullptr) std::abort();
     uint64_t seen = 0;
     for (;;) {
       std::shared_ptr<RangesJob> job;
