@@ -64,7 +64,8 @@ bool TakeHandle(int fd, Handle* handle) {
   auto& handles = ActiveState().handles;
   for (int i = kFirstFileHandle; i < kHandleCount; ++i) {
     if (handles[i].fd < 0) {
-      handles[i] = OpenFileEntry{fd};
+      handles[i] = OpenFileEntry{};
+      handles[i].fd = fd;
       *handle = static_cast<Handle>(i);
       return true;
     }
@@ -139,7 +140,7 @@ bool GoneFromHost() { return errno == ENOENT || errno == ENOTDIR; }
 // (the usual case: a run takes the files of a directory in turn). -1 when it
 // cannot be opened. The file is opened by its whole host path: a directory
 // that others renamed is then not reached through an old descriptor.
-int OpenInDirectory(const CanonicalPath& path) {
+int OpenInDirectory(const CanonicalPath& path, std::string* host_path) {
   auto& state = ActiveState();
   size_t last = path.path.rfind('\\');
   if (last == std::string::npos || last + 1 == path.path.size()) return -1;
@@ -158,20 +159,21 @@ int OpenInDirectory(const CanonicalPath& path) {
   const std::string* host_name =
       state.CachedName(state.open_directory_host, path.path.substr(last + 1));
   if (host_name == nullptr) return -1;
-  std::string host_path = state.open_directory_host;
-  host_path += '/';
-  host_path += *host_name;
-  return OpenForReading(host_path.c_str());
+  *host_path = state.open_directory_host;
+  *host_path += '/';
+  *host_path += *host_name;
+  return OpenForReading(host_path->c_str());
 }
 
 bool OpenFile(const char* name, Handle* handle) {
   auto& state = ActiveState();
   CanonicalPath path = state.Canonical(name);
   if (!path.ok) return false;
-  int fd = OpenInDirectory(path);
+  std::string host_path;
+  int fd = OpenInDirectory(path, &host_path);
   if (fd < 0 && GoneFromHost()) {
     state.ForgetNames();
-    fd = OpenInDirectory(path);
+    fd = OpenInDirectory(path, &host_path);
   }
   if (fd < 0) return false;
   // One fstat tells a regular file (DOS opens no directories) and its size.
@@ -181,7 +183,12 @@ bool OpenFile(const char* name, Handle* handle) {
     return false;
   }
   if (!TakeHandle(fd, handle)) return false;
-  state.handles[*handle].size_at_open = static_cast<uint64_t>(info.st_size);
+  OpenFileEntry& entry = state.handles[*handle];
+  entry.size_at_open = static_cast<uint64_t>(info.st_size);
+  entry.host_path = std::move(host_path);
+  entry.opened = info;
+  entry.dos_name.assign(path.path, path.path.rfind('\\') + 1);
+  entry.directory_serial = state.open_directory_serial;
   return true;
 }
 
@@ -286,15 +293,92 @@ long ReadDescriptor(void* context, uint8_t* target, size_t count) {
   }
 }
 
+// The order of DOS names in a listing: the name, then the extension, each
+// padded with blanks.
+std::string OrderKey(const std::string& dos_name) {
+  size_t dot = dos_name.find('.');
+  std::string key = dos_name.substr(0, dot);
+  key.resize(8, ' ');
+  if (dot != std::string::npos) key += dos_name.substr(dot + 1);
+  key.resize(11, ' ');
+  return key;
+}
+
+// Files signed one after another in a directory make a run: the next
+// kAheadFiles files in its order are planned for signing ahead, once the
+// files signed so far hold kAheadMeanBytes on average. Below that, the
+// calls of the workers slow those of the run more than their reading saves
+// it (measured with bench/drive.sh: 200,000 files of 15 kB on average took
+// 60 % longer, 20,000 of 110 kB 15 % less).
+constexpr size_t kAheadFiles = 16;
+constexpr uint64_t kAheadMeanBytes = 48 * 1024;
+
+void PlanAhead(const OpenFileEntry& entry, uint16_t chunk) {
+  auto& state = ActiveState();
+  if (entry.directory_serial != state.open_directory_serial) return;
+  if (entry.directory_serial != state.signed_serial) {
+    state.signed_serial = entry.directory_serial;
+    state.signed_in_a_row = 0;
+    state.planned_through = 0;
+  }
+  state.signed_bytes += entry.size_at_open;
+  ++state.signed_files;
+  if (++state.signed_in_a_row < 2 || state.signed_bytes < state.signed_files * kAheadMeanBytes)
+    return;
+  auto names = state.names.find(state.open_directory_host);
+  if (names == state.names.end()) return;
+  std::vector<std::string>& ordered = names->second.ordered;
+  if (ordered.empty()) {
+    for (const auto& [dos_name, host_name] : names->second.host_names) ordered.push_back(dos_name);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const std::string& a, const std::string& b) { return OrderKey(a) < OrderKey(b); });
+  }
+  std::string key = OrderKey(entry.dos_name);
+  size_t next =
+      static_cast<size_t>(std::upper_bound(ordered.begin(), ordered.end(), key,
+                                           [](const std::string& k, const std::string& name) {
+                                             return k < OrderKey(name);
+                                           }) -
+                          ordered.begin());
+  size_t from = std::max(next, state.planned_through);
+  size_t to = std::min(ordered.size(), next + kAheadFiles);
+  if (from >= to) return;
+  std::vector<std::string> paths;
+  for (size_t i = from; i < to; ++i)
+    paths.push_back(state.open_directory_host + "/" + names->second.host_names[ordered[i]]);
+  state.planned_through = to;
+  if (!state.ahead) state.ahead = std::make_unique<SignAhead>();
+  state.ahead->Plan(paths, chunk);
+}
+
+// Adds the sums of a whole file, signed from zero, to `sums`.
+void AddWholeFile(const machine::SignatureSums& file, uint64_t size, machine::SignatureSums* sums) {
+  sums->checksum_a = static_cast<uint16_t>(sums->checksum_a + file.checksum_a);
+  sums->checksum_b = static_cast<uint16_t>(sums->checksum_b + file.checksum_b);
+  machine::AddLength(sums, static_cast<uint32_t>(size));
+  sums->last_chunk = file.last_chunk;
+}
+
 // The file read in large pieces, its chunks summed by the SIMD kernels; a
 // file of a few chunks or more has its whole chunks up to its size at
 // opening signed in ranges on several threads first, the rest read on from
-// there as any file.
+// there as any file. A file that was signed ahead, unchanged since, takes
+// that result (see sign_ahead.h).
 bool SignFile(Handle handle, Block /*block*/, uint16_t chunk, machine::SignatureSums* sums) {
   OpenFileEntry* entry = EntryOf(handle);
   if (entry == nullptr) return false;
+  auto& state = ActiveState();
   uint64_t start = entry->position;
   uint64_t size = entry->size_at_open;
+  machine::SignatureSums ahead;
+  if (start == 0 && state.ahead && size <= kAheadMaxBytes &&
+      state.ahead->Take(entry->host_path, entry->opened, chunk, &ahead) &&
+      lseek(entry->fd, static_cast<off_t>(size), SEEK_SET) >= 0) {
+    AddWholeFile(ahead, size, sums);
+    entry->position = size;
+    PlanAhead(*entry, chunk);
+    return true;
+  }
   if (size > start && size - start >= kParallelSigningBytes) {
     uint64_t end = start + (size - start) / chunk * chunk;
     machine::SignatureSums ranges = *sums;
@@ -309,6 +393,7 @@ bool SignFile(Handle handle, Block /*block*/, uint16_t chunk, machine::Signature
   DescriptorReader reader{entry->fd, size, start};
   bool read = SignStream(ReadDescriptor, &reader, chunk, sums);
   entry->position = reader.position;
+  if (read) PlanAhead(*entry, chunk);
   return read;
 }
 

@@ -3,17 +3,18 @@
 #pragma once
 
 #include <dirent.h>
-
 #include <sys/stat.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "machine/host/dos_path.h"
 #include "machine/host/host_machine.h"
+#include "machine/host/sign_ahead.h"
 
 namespace host {
 
@@ -25,6 +26,12 @@ struct OpenFileEntry {
   int fd = -1;
   uint64_t size_at_open = 0;  // lets a read that meets the end be the last one
   uint64_t position = 0;      // kept here, so that signing needs no lseek
+  // Of a file opened for reading: its host path, what fstat said at the
+  // opening, its DOS name and the serial of its directory (signing ahead).
+  std::string host_path;
+  struct stat opened {};
+  std::string dos_name;
+  uint64_t directory_serial = 0;
 };
 
 // The DOS names of one host directory as one reading found them: DOS name
@@ -40,6 +47,9 @@ struct DirectoryNames {
   // time unchanged: then a name that is not found is read again.
   bool settled = false;
   std::unordered_map<std::string, std::string> host_names;
+  // The DOS names in the listing's order (name, then extension, each
+  // padded with blanks), made when first needed.
+  std::vector<std::string> ordered;
 };
 
 struct SearchEntry {
@@ -68,6 +78,16 @@ struct HostMachine::State {
   // resolve only their own name. Forgotten with the names.
   mutable std::string open_directory_dos;
   mutable std::string open_directory_host;
+  mutable uint64_t open_directory_serial = 0;  // grows with every new one
+  // Signing ahead: made at the first run of files in one directory; the
+  // serial of the directory signed last, how many of its files were signed
+  // in a row, and how far into its order signings are planned.
+  mutable std::unique_ptr<SignAhead> ahead;
+  uint64_t signed_serial = 0;
+  int signed_in_a_row = 0;
+  size_t planned_through = 0;
+  uint64_t signed_bytes = 0;  // of all files signed, for their mean size
+  uint64_t signed_files = 0;
 
   // Resolves a DOS name to a canonical path on a mapped drive.
   CanonicalPath Canonical(const char* dos_name, bool wildcards = false) const;

@@ -49,6 +49,7 @@ bool ReadNames(const std::string& directory, const struct stat& info, DirectoryN
   // milliseconds); two seconds leave room for that and for clock steps.
   names->settled = now.tv_sec - info.st_mtim.tv_sec > 2;
   names->host_names.clear();
+  names->ordered.clear();
   while (dirent* entry = readdir(dir)) {
     std::string name = ShortNameOf(entry->d_name);
     if (name.empty()) continue;
@@ -90,6 +91,8 @@ std::string HostMachine::State::CachedEntry(const std::string& directory,
 }
 
 void HostMachine::State::ForgetOpenDirectory() const {
+  if (ahead) ahead->Clear();
+  ++open_directory_serial;
   open_directory_dos.clear();
   open_directory_host.clear();
 }

@@ -23,9 +23,8 @@
 namespace host {
 namespace {
 
-// A piece is the largest number of whole chunks in this many bytes: large
+// A piece is the largest number of whole chunks in kPieceBytes: large
 // enough that the read calls cost little, small enough to stay in cache.
-constexpr size_t kPieceBytes = size_t{1} << 20;
 // A range of a file signed in parallel: small enough that a file of a few
 // hundred kilobytes is shared out, large enough that one pread is cheap
 // beside it, and in the cache while it is summed.
@@ -36,6 +35,16 @@ constexpr unsigned kRangeChunks = 2;
 // reading a few hundred kilobytes.
 constexpr unsigned kPoolWorkers = 7;
 constexpr size_t kRangesPerHelper = 4;
+
+}  // namespace
+
+PieceMemory NewPieceBuffer() {
+  void* memory = std::aligned_alloc(4096, kPieceBytes);
+  if (memory == nullptr) std::abort();
+  return PieceMemory(static_cast<uint8_t*>(memory), std::free);
+}
+
+namespace {
 
 uint8_t* PieceBuffer() {
   // One buffer for the whole run (the program is single-threaded), in one
@@ -171,8 +180,12 @@ SumKernel BestKernel() {
 }
 
 bool SignStream(ReadSome read_some, void* context, uint16_t chunk, machine::SignatureSums* sums) {
+  return SignStreamInto(PieceBuffer(), read_some, context, chunk, sums);
+}
+
+bool SignStreamInto(uint8_t* buffer, ReadSome read_some, void* context, uint16_t chunk,
+                    machine::SignatureSums* sums) {
   const size_t piece = (kPieceBytes / chunk) * chunk;
-  uint8_t* buffer = PieceBuffer();
   const SumKernel kernel = BestKernel();
   for (;;) {
     size_t got = 0;
@@ -278,11 +291,7 @@ class SigningPool {
 
  private:
   void Serve() {
-    // Page-aligned: read(2) copies into a buffer that starts off a page
-    // boundary at a third of the speed on some CPUs (AMD EPYC).
-    std::unique_ptr<uint8_t, void (*)(void*)> buffer(
-        static_cast<uint8_t*>(std::aligned_alloc(4096, kPieceBytes)), std::free);
-    if (buffer == nullptr) std::abort();
+    PieceMemory buffer = NewPieceBuffer();
     uint64_t seen = 0;
     for (;;) {
       std::shared_ptr<RangesJob> job;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "machine/machine.h"
 
@@ -32,6 +33,15 @@ using ReadSome = long (*)(void* context, uint8_t* target, size_t count);
 // are read, continuing while a read comes back short and not empty, so
 // that every chunk but the last holds exactly `chunk` bytes.
 bool SignStream(ReadSome read_some, void* context, uint16_t chunk, machine::SignatureSums* sums);
+// The same into a caller's buffer of kPieceBytes bytes, for other threads.
+bool SignStreamInto(uint8_t* buffer, ReadSome read_some, void* context, uint16_t chunk,
+                    machine::SignatureSums* sums);
+constexpr size_t kPieceBytes = size_t{1} << 20;
+// A buffer of kPieceBytes for one thread, page-aligned: read(2) copies into
+// a buffer that starts off a page boundary several times more slowly on
+// some CPUs (AMD EPYC: a third of the speed).
+using PieceMemory = std::unique_ptr<uint8_t, void (*)(void*)>;
+PieceMemory NewPieceBuffer();
 
 // Files with at least this many bytes from the signing position are signed
 // in ranges on several threads.
