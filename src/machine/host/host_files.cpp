@@ -60,11 +60,12 @@ OpenFileEntry* EntryOf(Handle handle) {
   return entry.fd < 0 ? nullptr : &entry;
 }
 
-bool TakeHandle(int fd, const std::string& host_path, Handle* handle) {
+bool TakeHandle(int fd, Handle* handle) {
   auto& handles = ActiveState().handles;
   for (int i = kFirstFileHandle; i < kHandleCount; ++i) {
     if (handles[i].fd < 0) {
-      handles[i] = OpenFileEntry{fd, host_path};
+      handles[i] = OpenFileEntry{};
+      handles[i].fd = fd;
       *handle = static_cast<Handle>(i);
       return true;
     }
@@ -126,12 +127,76 @@ uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
   return attributes;
 }
 
+// Opens for reading without updating the access time where the host allows
+// it (O_NOATIME is for the file's owner): a check leaves no trace.
+int OpenForReading(const char* host_path) {
+  int fd = open(host_path, O_RDONLY | O_CLOEXEC | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = open(host_path, O_RDONLY | O_CLOEXEC);
+  return fd;
+}
+
+// A path that the names cache gave may be gone when others renamed or
+// deleted it: then the cache is forgotten and the name resolved once more.
+bool GoneFromHost() { return errno == ENOENT || errno == ENOTDIR; }
+
+// Opens `path`, its directory resolved once for the files that follow in it
+// (the usual case: a run takes the files of a directory in turn). -1 when it
+// cannot be opened. The file is opened by its whole host path: a directory
+// that others renamed is then not reached through an old descriptor.
+int OpenInDirectory(const CanonicalPath& path, std::string* host_path) {
+  auto& state = ActiveState();
+  size_t last = path.path.rfind('\\');
+  if (last == std::string::npos || last + 1 == path.path.size()) return -1;
+  // The drive letter and the directory's canonical path, as "C\DOS".
+  std::string directory_key(1, static_cast<char>('A' + path.drive));
+  directory_key.append(path.path, 0, last == 0 ? 1 : last);
+  if (directory_key != state.open_directory_dos) {
+    state.ForgetOpenDirectory();
+    CanonicalPath directory = path;
+    directory.path = directory_key.substr(1);
+    std::string host_directory = state.ResolveExisting(directory);
+    if (host_directory.empty()) return -1;
+    state.open_directory_dos = std::move(directory_key);
+    state.open_directory_host = std::move(host_directory);
+  }
+  const std::string* host_name =
+      state.CachedName(state.open_directory_host, path.path.substr(last + 1));
+  if (host_name == nullptr) return -1;
+  *host_path = state.open_directory_host;
+  *host_path += '/';
+  *host_path += *host_name;
+  // The directory lies in the drive; a link in it may lead out.
+  if (state.CachedIsLink(state.open_directory_host, *host_name) &&
+      !state.InsideDrive(*host_path, path.drive))
+    return -1;
+  return OpenForReading(host_path->c_str());
+}
+
 bool OpenFile(const char* name, Handle* handle) {
-  std::string host_path = ActiveState().ResolveExisting(ActiveState().Canonical(name));
-  if (host_path.empty() || !IsRegularFile(host_path)) return false;
-  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  auto& state = ActiveState();
+  CanonicalPath path = state.Canonical(name);
+  if (!path.ok) return false;
+  std::string host_path;
+  int fd = OpenInDirectory(path, &host_path);
+  if (fd < 0 && GoneFromHost()) {
+    state.ForgetNames();
+    fd = OpenInDirectory(path, &host_path);
+  }
   if (fd < 0) return false;
-  return TakeHandle(fd, host_path, handle);
+  // One fstat tells a regular file (DOS opens no directories) and its size.
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return false;
+  }
+  if (!TakeHandle(fd, handle)) return false;
+  OpenFileEntry& entry = state.handles[*handle];
+  entry.size_at_open = static_cast<uint64_t>(info.st_size);
+  entry.host_path = std::move(host_path);
+  entry.opened = info;
+  entry.dos_name.assign(path.path, path.path.rfind('\\') + 1);
+  entry.directory_serial = state.open_directory_serial;
+  return true;
 }
 
 bool CreateFile(const char* name, Handle* handle) {
@@ -142,7 +207,8 @@ bool CreateFile(const char* name, Handle* handle) {
   if (stat(host_path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) return false;
   int fd = open(host_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  return TakeHandle(fd, host_path, handle);
+  ActiveState().ForgetNames();
+  return TakeHandle(fd, handle);
 }
 
 bool ReadFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done) {
@@ -162,6 +228,7 @@ bool ReadFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint1
     if (got == 0) break;
     total += static_cast<uint32_t>(got);
   }
+  entry->position += total;
   *done = static_cast<uint16_t>(total);
   return true;
 }
@@ -174,8 +241,9 @@ constexpr Handle kStandardError = 2;
 bool WriteFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint16_t* done) {
   *done = 0;
   int fd = handle == kStandardOutput || handle == kStandardError ? handle : -1;
+  OpenFileEntry* entry = nullptr;
   if (fd < 0) {
-    OpenFileEntry* entry = EntryOf(handle);
+    entry = EntryOf(handle);
     if (entry == nullptr) return false;
     fd = entry->fd;
   }
@@ -195,6 +263,7 @@ bool WriteFile(Handle handle, Block block, uint32_t offset, uint16_t count, uint
     }
     total += static_cast<uint32_t>(put);
   }
+  if (entry != nullptr) entry->position += total;
   *done = static_cast<uint16_t>(total);
   return true;
 }
@@ -205,23 +274,138 @@ bool SeekFile(Handle handle, uint8_t origin, int32_t offset, uint32_t* position)
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   off_t moved = lseek(entry->fd, offset, kWhence[origin]);
   // DOS positions are 32 bits wide.
-  if (moved < 0 || moved > off_t{0xFFFFFFFF}) return false;
+  if (moved < 0) return false;
+  entry->position = static_cast<uint64_t>(moved);
+  if (moved > off_t{0xFFFFFFFF}) return false;
   *position = static_cast<uint32_t>(moved);
   return true;
 }
 
+// A file read as read(2) delivers it, except that a read that comes back
+// short at the size the file had when it was opened is taken as the end:
+// the read that would only see the end again is left out.
+struct DescriptorReader {
+  int fd;
+  uint64_t size_at_open;
+  uint64_t position;
+  bool ended = false;
+};
+
 long ReadDescriptor(void* context, uint8_t* target, size_t count) {
+  auto* reader = static_cast<DescriptorReader*>(context);
+  if (reader->ended) return 0;
   for (;;) {
-    ssize_t got = read(*static_cast<int*>(context), target, count);
-    if (got >= 0 || errno != EINTR) return got;
+    ssize_t got = read(reader->fd, target, count);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return got;
+    reader->position += static_cast<uint64_t>(got);
+    reader->ended = static_cast<size_t>(got) < count && reader->position >= reader->size_at_open;
+    return got;
   }
 }
 
-// The file read in large pieces, its chunks summed by the SIMD kernels.
+// The order of DOS names in a listing: the name, then the extension, each
+// padded with blanks.
+std::string OrderKey(const std::string& dos_name) {
+  size_t dot = dos_name.find('.');
+  std::string key = dos_name.substr(0, dot);
+  key.resize(8, ' ');
+  if (dot != std::string::npos) key += dos_name.substr(dot + 1);
+  key.resize(11, ' ');
+  return key;
+}
+
+// Files signed one after another in a directory make a run: the next
+// kAheadFiles files in its order are planned for signing ahead, once the
+// files signed so far hold kAheadMeanBytes on average. Below that, the
+// calls of the workers slow those of the run more than their reading saves
+// it (measured with bench/drive.sh: 200,000 files of 15 kB on average took
+// 60 % longer, 20,000 of 110 kB 15 % less).
+constexpr size_t kAheadFiles = 16;
+constexpr uint64_t kAheadMeanBytes = 48 * 1024;
+
+void PlanAhead(const OpenFileEntry& entry, uint16_t chunk) {
+  auto& state = ActiveState();
+  if (entry.directory_serial != state.open_directory_serial) return;
+  if (entry.directory_serial != state.signed_serial) {
+    state.signed_serial = entry.directory_serial;
+    state.signed_in_a_row = 0;
+    state.planned_through = 0;
+  }
+  state.signed_bytes += entry.size_at_open;
+  ++state.signed_files;
+  if (++state.signed_in_a_row < 2 || state.signed_bytes < state.signed_files * kAheadMeanBytes)
+    return;
+  auto names = state.names.find(state.open_directory_host);
+  if (names == state.names.end()) return;
+  std::vector<std::string>& ordered = names->second.ordered;
+  if (ordered.empty()) {
+    for (const auto& [dos_name, host_name] : names->second.host_names) ordered.push_back(dos_name);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const std::string& a, const std::string& b) { return OrderKey(a) < OrderKey(b); });
+  }
+  std::string key = OrderKey(entry.dos_name);
+  size_t next =
+      static_cast<size_t>(std::upper_bound(ordered.begin(), ordered.end(), key,
+                                           [](const std::string& k, const std::string& name) {
+                                             return k < OrderKey(name);
+                                           }) -
+                          ordered.begin());
+  size_t from = std::max(next, state.planned_through);
+  size_t to = std::min(ordered.size(), next + kAheadFiles);
+  if (from >= to) return;
+  std::vector<std::string> paths;
+  for (size_t i = from; i < to; ++i)
+    paths.push_back(state.open_directory_host + "/" + names->second.host_names[ordered[i]]);
+  state.planned_through = to;
+  if (!state.ahead) state.ahead = std::make_unique<SignAhead>();
+  state.ahead->Plan(paths, chunk);
+}
+
+// Adds the sums of a whole file, signed from zero, to `sums`.
+void AddWholeFile(const machine::SignatureSums& file, uint64_t size, machine::SignatureSums* sums) {
+  sums->checksum_a = static_cast<uint16_t>(sums->checksum_a + file.checksum_a);
+  sums->checksum_b = static_cast<uint16_t>(sums->checksum_b + file.checksum_b);
+  machine::AddLength(sums, static_cast<uint32_t>(size));
+  sums->last_chunk = file.last_chunk;
+}
+
+// The file read in large pieces, its chunks summed by the SIMD kernels; a
+// file of a few chunks or more has its whole chunks up to its size at
+// opening signed in ranges on several threads first, the rest read on from
+// there as any file. A file that was signed ahead, unchanged since, takes
+// that result (see sign_ahead.h).
 bool SignFile(Handle handle, Block /*block*/, uint16_t chunk, machine::SignatureSums* sums) {
   OpenFileEntry* entry = EntryOf(handle);
   if (entry == nullptr) return false;
-  return SignStream(ReadDescriptor, &entry->fd, chunk, sums);
+  auto& state = ActiveState();
+  uint64_t start = entry->position;
+  uint64_t size = entry->size_at_open;
+  machine::SignatureSums ahead;
+  if (start == 0 && state.ahead && size <= kAheadMaxBytes &&
+      state.ahead->Take(entry->host_path, entry->opened, chunk, &ahead) &&
+      lseek(entry->fd, static_cast<off_t>(size), SEEK_SET) >= 0) {
+    AddWholeFile(ahead, size, sums);
+    entry->position = size;
+    PlanAhead(*entry, chunk);
+    return true;
+  }
+  if (size > start && size - start >= kParallelSigningBytes) {
+    uint64_t end = start + (size - start) / chunk * chunk;
+    machine::SignatureSums ranges = *sums;
+    RangesRead read = SignRanges(entry->fd, start, end, chunk, &ranges);
+    if (read == RangesRead::Failed) return false;
+    // A file that shrank meanwhile is signed again from the start, in order.
+    if (read == RangesRead::Whole && lseek(entry->fd, static_cast<off_t>(end), SEEK_SET) >= 0) {
+      *sums = ranges;
+      start = end;
+    }
+  }
+  DescriptorReader reader{entry->fd, size, start};
+  bool read = SignStream(ReadDescriptor, &reader, chunk, sums);
+  entry->position = reader.position;
+  if (read) PlanAhead(*entry, chunk);
+  return read;
 }
 
 bool CloseFile(Handle handle) {
@@ -239,6 +423,7 @@ bool DeleteFile(const char* name) {
   // not access(), which grants everything to root.
   struct stat info;
   if (stat(host_path.c_str(), &info) != 0 || (info.st_mode & S_IWUSR) == 0) return false;
+  ActiveState().ForgetNames();
   return unlink(host_path.c_str()) == 0;
 }
 
@@ -251,6 +436,7 @@ bool RenameFile(const char* from, const char* to) {
   if (!ActiveState().ResolveExisting(target).empty()) return false;  // the target exists
   std::string target_path = ActiveState().ResolveForCreate(target);
   if (target_path.empty()) return false;
+  ActiveState().ForgetNames();
   return rename(source_path.c_str(), target_path.c_str()) == 0;
 }
 
@@ -292,6 +478,11 @@ bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
   directory.path = last == 0 ? "\\" : path.path.substr(0, last);
   std::string host_directory = state.ResolveExisting(directory);
   DIR* dir = host_directory.empty() ? nullptr : opendir(host_directory.c_str());
+  if (dir == nullptr && !host_directory.empty() && GoneFromHost()) {
+    state.ForgetNames();
+    host_directory = state.ResolveExisting(directory);
+    dir = host_directory.empty() ? nullptr : opendir(host_directory.c_str());
+  }
   if (dir == nullptr) return false;
   // Host entries whose names differ only in case share one DOS name; DOS
   // sees only the one that opening the name reaches (FindEntry: the exact
@@ -349,6 +540,10 @@ bool ChangeDirectory(const char* name) {
   auto& state = ActiveState();
   CanonicalPath path = state.Canonical(name);
   std::string host_path = state.ResolveExisting(path);
+  if (!host_path.empty() && !IsDirectory(host_path) && GoneFromHost()) {
+    state.ForgetNames();
+    host_path = state.ResolveExisting(path);
+  }
   if (host_path.empty() || !IsDirectory(host_path)) return false;
   state.current_directories[path.drive] = path.path;
   return true;

@@ -3,14 +3,19 @@
 #pragma once
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "machine/host/dos_path.h"
 #include "machine/host/host_machine.h"
+#include "machine/host/sign_ahead.h"
 
 namespace host {
 
@@ -20,7 +25,35 @@ constexpr int kHandleCount = 20;
 
 struct OpenFileEntry {
   int fd = -1;
+  uint64_t size_at_open = 0;  // lets a read that meets the end be the last one
+  uint64_t position = 0;      // kept here, so that signing needs no lseek
+  // Of a file opened for reading: its host path, what fstat said at the
+  // opening, its DOS name and the serial of its directory (signing ahead).
   std::string host_path;
+  struct stat opened {};
+  std::string dos_name;
+  uint64_t directory_serial = 0;
+};
+
+// The DOS names of one host directory as one reading found them: DOS name
+// -> host entry name, the exact spelling first, else the first in the
+// folder (as FindEntry). The directory's identity and modification time
+// tell whether the reading still holds.
+struct DirectoryNames {
+  dev_t device = 0;
+  ino_t inode = 0;
+  struct timespec modified {};
+  // False when the directory was modified so recently (within the
+  // granularity of file-system clocks) that a later change might leave its
+  // time unchanged: then a name that is not found is read again.
+  bool settled = false;
+  std::unordered_map<std::string, std::string> host_names;
+  // The host entries that are symbolic links: only a path through one of
+  // them can lead out of the drive's folder.
+  std::unordered_set<std::string> links;
+  // The DOS names in the listing's order (name, then extension, each
+  // padded with blanks), made when first needed.
+  std::vector<std::string> ordered;
 };
 
 struct SearchEntry {
@@ -39,6 +72,27 @@ struct HostMachine::State {
   // The text page not shown: B000h, or B800h on a monochrome adapter.
   std::array<uint16_t, 0x4000 / 2> hidden_video{};
   machine::Services services{};
+  // Host directory path -> its names. The machine forgets them all when it
+  // creates, deletes or renames an entry; changes by others show in the
+  // directory's modification time, checked when a name is not found, or as
+  // a cached entry that fails to open (then all is forgotten and resolved
+  // again).
+  mutable std::unordered_map<std::string, DirectoryNames> names;
+  // The directory of the last file opened: its canonical DOS path (after
+  // the drive letter) and host path, so that the files that follow in it
+  // resolve only their own name. Forgotten with the names.
+  mutable std::string open_directory_dos;
+  mutable std::string open_directory_host;
+  mutable uint64_t open_directory_serial = 0;  // grows with every new one
+  // Signing ahead: made at the first run of files in one directory; the
+  // serial of the directory signed last, how many of its files were signed
+  // in a row, and how far into its order signings are planned.
+  mutable std::unique_ptr<SignAhead> ahead;
+  uint64_t signed_serial = 0;
+  int signed_in_a_row = 0;
+  size_t planned_through = 0;
+  uint64_t signed_bytes = 0;  // of all files signed, for their mean size
+  uint64_t signed_files = 0;
 
   // Resolves a DOS name to a canonical path on a mapped drive.
   CanonicalPath Canonical(const char* dos_name, bool wildcards = false) const;
@@ -48,6 +102,18 @@ struct HostMachine::State {
   // The host path for a new or existing last component: its parent must
   // exist; an existing entry keeps its host spelling.
   std::string ResolveForCreate(const CanonicalPath& path) const;
+  // The host name of the entry `name` of `directory` through the names
+  // cache (the same answer as FindEntry while the directory is unchanged);
+  // null when there is none.
+  const std::string* CachedName(const std::string& directory, const std::string& name) const;
+  // Whether the host entry `host_name` of `directory`, as last read, is a
+  // symbolic link.
+  bool CachedIsLink(const std::string& directory, const std::string& host_name) const;
+  // Whether an existing host path, its links followed, lies in the folder
+  // of `drive`: a link that leads out of it reaches nothing.
+  bool InsideDrive(const std::string& host_path, uint8_t drive) const;
+  void ForgetOpenDirectory() const;
+  void ForgetNames() const;
 };
 
 // The active machine, used by the service functions.

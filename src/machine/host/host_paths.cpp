@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 
 #include "machine/host/host_machine_state.h"
 
@@ -46,6 +47,91 @@ std::string FindEntry(const std::string& directory, const std::string& name) {
   return found;
 }
 
+namespace {
+
+bool SameDirectory(const DirectoryNames& names, const struct stat& info) {
+  return names.device == info.st_dev && names.inode == info.st_ino &&
+         names.modified.tv_sec == info.st_mtim.tv_sec &&
+         names.modified.tv_nsec == info.st_mtim.tv_nsec;
+}
+
+// One reading of `directory`; false when it cannot be read.
+bool ReadNames(const std::string& directory, const struct stat& info, DirectoryNames* names) {
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return false;
+  names->device = info.st_dev;
+  names->inode = info.st_ino;
+  names->modified = info.st_mtim;
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  // File systems stamp directories from a coarse clock (a tick of a few
+  // milliseconds); two seconds leave room for that and for clock steps.
+  names->settled = now.tv_sec - info.st_mtim.tv_sec > 2;
+  names->host_names.clear();
+  names->links.clear();
+  names->ordered.clear();
+  while (dirent* entry = readdir(dir)) {
+    std::string name = ShortNameOf(entry->d_name);
+    if (name.empty()) continue;
+    if (name == entry->d_name) names->host_names[name] = name;
+    else names->host_names.emplace(name, entry->d_name);
+    bool link = entry->d_type == DT_LNK;
+    struct stat entry_info;
+    if (entry->d_type == DT_UNKNOWN)
+      link = lstat((directory + "/" + entry->d_name).c_str(), &entry_info) == 0 &&
+             S_ISLNK(entry_info.st_mode);
+    if (link) names->links.insert(entry->d_name);
+  }
+  closedir(dir);
+  return true;
+}
+
+}  // namespace
+
+const std::string* HostMachine::State::CachedName(const std::string& directory,
+                                                  const std::string& name) const {
+  auto known = names.find(directory);
+  if (known != names.end()) {
+    auto found = known->second.host_names.find(name);
+    if (found != known->second.host_names.end()) return &found->second;
+  }
+  // Not known: read the directory when there is no reading yet, or when it
+  // changed since (or may have).
+  struct stat info;
+  if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
+  if (known != names.end() && known->second.settled && SameDirectory(known->second, info))
+    return nullptr;
+  DirectoryNames& fresh = names[directory];
+  if (!ReadNames(directory, info, &fresh)) {
+    names.erase(directory);
+    return nullptr;
+  }
+  auto found = fresh.host_names.find(name);
+  return found == fresh.host_names.end() ? nullptr : &found->second;
+}
+
+bool HostMachine::State::CachedIsLink(const std::string& directory,
+                                      const std::string& host_name) const {
+  auto known = names.find(directory);
+  return known != names.end() && known->second.links.count(host_name) != 0;
+}
+
+bool HostMachine::State::InsideDrive(const std::string& host_path, uint8_t drive) const {
+  return InsideRoot(host_path, config.drive_roots[drive]);
+}
+
+void HostMachine::State::ForgetOpenDirectory() const {
+  if (ahead) ahead->Clear();
+  ++open_directory_serial;
+  open_directory_dos.clear();
+  open_directory_host.clear();
+}
+
+void HostMachine::State::ForgetNames() const {
+  names.clear();
+  ForgetOpenDirectory();
+}
+
 CanonicalPath HostMachine::State::Canonical(const char* dos_name, bool wildcards) const {
   CanonicalPath path = Canonicalize(dos_name, current_drive, current_directories, wildcards);
   if (path.ok && config.drive_roots[path.drive].empty()) path.ok = false;
@@ -55,15 +141,20 @@ CanonicalPath HostMachine::State::Canonical(const char* dos_name, bool wildcards
 std::string HostMachine::State::ResolveExisting(const CanonicalPath& path) const {
   if (!path.ok) return {};
   std::string host = config.drive_roots[path.drive];
+  bool through_link = false;
   size_t start = 1;
   while (start < path.path.size()) {
     size_t end = path.path.find('\\', start);
     if (end == std::string::npos) end = path.path.size();
-    host = FindEntry(host, path.path.substr(start, end - start));
-    if (host.empty()) return {};
+    const std::string* host_name = CachedName(host, path.path.substr(start, end - start));
+    if (host_name == nullptr) return {};
+    through_link = through_link || CachedIsLink(host, *host_name);
+    host += '/';
+    host += *host_name;
     start = end + 1;
   }
-  if (!InsideRoot(host, config.drive_roots[path.drive])) return {};
+  // Without a link on the way, the path is the drive's folder and its names.
+  if (through_link && !InsideDrive(host, path.drive)) return {};
   return host;
 }
 
@@ -76,9 +167,11 @@ std::string HostMachine::State::ResolveForCreate(const CanonicalPath& path) cons
   struct stat info;
   if (directory.empty() || stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
   std::string name = path.path.substr(last + 1);
-  std::string existing = FindEntry(directory, name);
-  if (existing.empty()) return directory + "/" + name;
-  return InsideRoot(existing, config.drive_roots[path.drive]) ? existing : std::string();
+  const std::string* host_name = CachedName(directory, name);
+  if (host_name == nullptr) return directory + "/" + name;
+  std::string existing = directory + "/" + *host_name;
+  if (CachedIsLink(directory, *host_name) && !InsideDrive(existing, path.drive)) return {};
+  return existing;
 }
 
 bool ConfigFromEnvironment(const std::vector<std::string>& arguments, HostMachineConfig* config,

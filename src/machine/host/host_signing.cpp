@@ -9,15 +9,42 @@
 
 #include <immintrin.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace host {
 namespace {
 
-// A piece is the largest number of whole chunks in this many bytes: large
+// A piece is the largest number of whole chunks in kPieceBytes: large
 // enough that the read calls cost little, small enough to stay in cache.
-constexpr size_t kPieceBytes = size_t{1} << 20;
+// A range of a file signed in parallel: small enough that a file of a few
+// hundred kilobytes is shared out, large enough that one pread is cheap
+// beside it, and in the cache while it is summed.
+constexpr unsigned kRangeChunks = 2;
+// Threads that help sign one file: with the calling one, about where reading
+// from the page cache stops growing with more. A file gets one helper for
+// every kRangesPerHelper ranges: waking a thread costs about as much as
+// reading a few hundred kilobytes.
+constexpr unsigned kPoolWorkers = 7;
+constexpr size_t kRangesPerHelper = 4;
+
+}  // namespace
+
+PieceMemory NewPieceBuffer() {
+  void* memory = std::aligned_alloc(4096, kPieceBytes);
+  if (memory == nullptr) std::abort();
+  return PieceMemory(static_cast<uint8_t*>(memory), std::free);
+}
+
+namespace {
 
 uint8_t* PieceBuffer() {
   // One buffer for the whole run (the program is single-threaded), in one
@@ -153,8 +180,12 @@ SumKernel BestKernel() {
 }
 
 bool SignStream(ReadSome read_some, void* context, uint16_t chunk, machine::SignatureSums* sums) {
+  return SignStreamInto(PieceBuffer(), read_some, context, chunk, sums);
+}
+
+bool SignStreamInto(uint8_t* buffer, ReadSome read_some, void* context, uint16_t chunk,
+                    machine::SignatureSums* sums) {
   const size_t piece = (kPieceBytes / chunk) * chunk;
-  uint8_t* buffer = PieceBuffer();
   const SumKernel kernel = BestKernel();
   for (;;) {
     size_t got = 0;
@@ -177,6 +208,141 @@ bool SignStream(ReadSome read_some, void* context, uint16_t chunk, machine::Sign
     sums->last_chunk = static_cast<uint16_t>(at_end ? last : chunk);
     if (at_end) return true;
   }
+}
+
+namespace {
+
+// The chunks of [start, end) of `fd` added to `sums`, one pread per piece.
+RangesRead SignOneRange(int fd, uint64_t start, uint64_t end, uint16_t chunk, uint8_t* buffer,
+                        machine::SignatureSums* sums) {
+  const size_t piece = (kPieceBytes / chunk) * chunk;
+  const SumKernel kernel = BestKernel();
+  for (uint64_t at = start; at < end;) {
+    size_t want = end - at < piece ? static_cast<size_t>(end - at) : piece;
+    size_t got = 0;
+    while (got < want) {
+      ssize_t delivered = pread(fd, buffer + got, want - got, static_cast<off_t>(at + got));
+      if (delivered < 0 && errno == EINTR) continue;
+      if (delivered < 0) return RangesRead::Failed;
+      if (delivered == 0) return RangesRead::Short;
+      got += static_cast<size_t>(delivered);
+    }
+    for (size_t offset = 0; offset < want; offset += chunk)
+      kernel(buffer + offset, chunk, static_cast<uint8_t>(chunk), sums);
+    at += want;
+  }
+  return RangesRead::Whole;
+}
+
+// One file's ranges, taken one at a time by whichever thread is free.
+struct RangesJob {
+  int fd;
+  uint64_t start;
+  uint16_t chunk;
+  uint64_t range_bytes;
+  size_t ranges;
+  uint64_t end;
+  std::atomic<size_t> next{0};
+  std::atomic<size_t> finished{0};
+  std::vector<machine::SignatureSums> sums;
+  std::vector<RangesRead> outcomes;
+
+  // Takes ranges until none is left.
+  void Work(uint8_t* buffer) {
+    for (size_t index; (index = next.fetch_add(1)) < ranges;) {
+      uint64_t from = start + index * range_bytes;
+      uint64_t to = from + range_bytes < end ? from + range_bytes : end;
+      outcomes[index] = SignOneRange(fd, from, to, chunk, buffer, &sums[index]);
+      finished.fetch_add(1, std::memory_order_release);
+    }
+  }
+};
+
+// Worker threads that live for the process and help with each job; the
+// calling thread works on its job too, so a late worker costs nothing.
+class SigningPool {
+ public:
+  explicit SigningPool(unsigned workers) {
+    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Serve(); });
+  }
+  ~SigningPool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  void Run(const std::shared_ptr<RangesJob>& job, uint8_t* buffer) {
+    size_t helpers = job->ranges / kRangesPerHelper;
+    if (helpers > threads_.size()) helpers = threads_.size();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job_ = job;
+      ++generation_;
+    }
+    for (size_t i = 0; i < helpers; ++i) wake_.notify_one();
+    job->Work(buffer);
+    while (job->finished.load(std::memory_order_acquire) < job->ranges) std::this_thread::yield();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (job_ == job) job_.reset();
+  }
+
+ private:
+  void Serve() {
+    PieceMemory buffer = NewPieceBuffer();
+    uint64_t seen = 0;
+    for (;;) {
+      std::shared_ptr<RangesJob> job;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!stopping_) wake_.wait(lock);
+        if (!stopping_ && generation_ == seen) continue;
+        if (stopping_) return;
+        seen = generation_;
+        job = job_;
+      }
+      if (job) job->Work(buffer.get());
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::shared_ptr<RangesJob> job_;
+  uint64_t generation_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+RangesRead SignRanges(int fd, uint64_t start, uint64_t end, uint16_t chunk,
+                      machine::SignatureSums* sums) {
+  static SigningPool pool(kPoolWorkers);
+  auto job = std::make_shared<RangesJob>();
+  job->fd = fd;
+  job->start = start;
+  job->chunk = chunk;
+  job->end = end;
+  job->range_bytes = uint64_t{kRangeChunks} * chunk;
+  job->ranges = static_cast<size_t>((end - start + job->range_bytes - 1) / job->range_bytes);
+  job->sums.resize(job->ranges);
+  job->outcomes.assign(job->ranges, RangesRead::Whole);
+  pool.Run(job, PieceBuffer());
+  for (RangesRead outcome : job->outcomes)
+    if (outcome == RangesRead::Failed) return RangesRead::Failed;
+  for (RangesRead outcome : job->outcomes)
+    if (outcome == RangesRead::Short) return RangesRead::Short;
+  for (const machine::SignatureSums& part : job->sums)
+    AddSums(sums, part.checksum_a, part.checksum_b);
+  // AddLength takes 32 bits at a time.
+  for (uint64_t left = end - start; left > 0;) {
+    uint32_t step = left > 0x80000000u ? 0x80000000u : static_cast<uint32_t>(left);
+    machine::AddLength(sums, step);
+    left -= step;
+  }
+  return RangesRead::Whole;
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "machine/machine.h"
 
@@ -32,5 +33,32 @@ using ReadSome = long (*)(void* context, uint8_t* target, size_t count);
 // are read, continuing while a read comes back short and not empty, so
 // that every chunk but the last holds exactly `chunk` bytes.
 bool SignStream(ReadSome read_some, void* context, uint16_t chunk, machine::SignatureSums* sums);
+// The same into a caller's buffer of kPieceBytes bytes, for other threads.
+bool SignStreamInto(uint8_t* buffer, ReadSome read_some, void* context, uint16_t chunk,
+                    machine::SignatureSums* sums);
+constexpr size_t kPieceBytes = size_t{1} << 20;
+// A buffer of kPieceBytes for one thread, page-aligned: read(2) copies into
+// a buffer that starts off a page boundary several times more slowly on
+// some CPUs (AMD EPYC: a third of the speed).
+using PieceMemory = std::unique_ptr<uint8_t, void (*)(void*)>;
+PieceMemory NewPieceBuffer();
+
+// Files with at least this many bytes from the signing position are signed
+// in ranges on several threads.
+constexpr uint64_t kParallelSigningBytes = 8 * 60000;
+
+// How a signing of ranges ended: every byte there; a range came back short
+// (the file shrank while it was read); or a read failed.
+enum class RangesRead { Whole, Short, Failed };
+
+// Adds the chunks of bytes `start` to `end` of `fd` (a whole number of
+// `chunk` bytes, counted from `start`) to `sums`, read with pread in ranges
+// of whole chunks, shared among the calling thread and a pool of workers.
+// Each chunk's part of both checksums depends only on its own bytes, so the
+// ranges' sums add up to the sequential result. The length grows by
+// `end - start`; the file position is not used. On Short or Failed, `sums`
+// is unchanged.
+RangesRead SignRanges(int fd, uint64_t start, uint64_t end, uint16_t chunk,
+                      machine::SignatureSums* sums);
 
 }  // namespace host
