@@ -114,10 +114,9 @@ TEST_P(SignatureWays, TheTableOfValues) {
 }
 
 TEST_P(SignatureWays, RandomFilesAroundChunkAndPieceBoundaries) {
-  const size_t lengths[] = {1,       255,     256,     257,     59999,  60000,
-                            60001,   60255,   60256,   119999,  120000, 120001,
-                            479999,  480000,  480001,  961234,  2039999, 2040000,
-                            2040001, 2100000, 4080257};
+  const size_t lengths[] = {1,      255,    256,     257,     59999,   60000,   60001,
+                            60255,  60256,  119999,  120000,  120001,  479999,  480000,
+                            480001, 961234, 2039999, 2040000, 2040001, 2100000, 4080257};
   Scenario drive;
   Choose(drive, GetParam());
   std::vector<std::string> files, contents;

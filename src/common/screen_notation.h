@@ -70,14 +70,22 @@ consteval size_t Compile(const char* text, size_t n, uint8_t* out) {
       const char* item = text + start;
       size_t length = i - start;
       ++i;
-      if (Named(item, length, "CLS")) put(0xFE);
-      else if (Named(item, length, "HOME")) put(0xFD);
-      else if (Named(item, length, "NL")) put(0x0D);
-      else if (Named(item, length, "DOWN")) put(0xEC);
-      else if (Named(item, length, "UP")) put(0xED);
-      else if (Named(item, length, "LEFT")) put(0xEA);
-      else if (Named(item, length, "RIGHT")) put(0xEB);
-      else if (Named(item, length, "STAY")) put(0xFC);
+      if (Named(item, length, "CLS"))
+        put(0xFE);
+      else if (Named(item, length, "HOME"))
+        put(0xFD);
+      else if (Named(item, length, "NL"))
+        put(0x0D);
+      else if (Named(item, length, "DOWN"))
+        put(0xEC);
+      else if (Named(item, length, "UP"))
+        put(0xED);
+      else if (Named(item, length, "LEFT"))
+        put(0xEA);
+      else if (Named(item, length, "RIGHT"))
+        put(0xEB);
+      else if (Named(item, length, "STAY"))
+        put(0xFC);
       else if (length == 4 && item[0] == 'A' && item[1] == '=') {
         put(0xFF);
         put(HexDigit(item[2]) * 16 + HexDigit(item[3]));

@@ -5,8 +5,8 @@
 
 #include "console/keyboard.h"
 #include "console/writer.h"
-#include "machine/machine.h"
 #include "listing/line_buffer.h"
+#include "machine/machine.h"
 #include "shell/program_state.h"
 #include "shell/recovery.h"
 

@@ -3,11 +3,11 @@
 #include "listing/listing_walk.h"
 
 #include "console/writer.h"
+#include "listing/line_buffer.h"
 #include "listing/line_reader.h"
 #include "listing/reference_writer.h"
 #include "listing/signature.h"
 #include "machine/machine.h"
-#include "listing/line_buffer.h"
 #include "shell/program_state.h"
 #include "shell/recovery.h"
 #include "validation/paging.h"

@@ -36,10 +36,10 @@ struct RunState {
   TreeModeState TreeMode = TreeOff;
   DirRunPhase DirRunState = DirSeeking;
   FileRunPhase FileRunState = FileSeekingPath;
-  uint16_t TopSlot = 0;         // picker: slot on the window's top row
-  uint8_t ListColumn = 0;       // picker list form: column of names
-  uint8_t PageUpSteps = 0;      // picker: pending PgUp moves
-  uint8_t PageDownSteps = 0;    // picker: pending PgDn moves
+  uint16_t TopSlot = 0;       // picker: slot on the window's top row
+  uint8_t ListColumn = 0;     // picker list form: column of names
+  uint8_t PageUpSteps = 0;    // picker: pending PgUp moves
+  uint8_t PageDownSteps = 0;  // picker: pending PgDn moves
   uint16_t ReadErrorCount = 0;
   uint16_t MissingFileCount = 0;
   uint16_t MissingDirCount = 0;
@@ -64,10 +64,10 @@ struct ProgramState {
   bool MenuKeyMode = false;
 
   // Shell.
-  machine::Block ReadBlock;    // 64 KB: file chunks being signed
-  machine::Block OutputBlock;  // 64 KB: reference and report text
-  machine::Block ListBlock;    // 64 KB: picker slots
-  machine::Block WindowBlock;  // the line reader's 30000-byte window
+  machine::Block ReadBlock;      // 64 KB: file chunks being signed
+  machine::Block OutputBlock;    // 64 KB: reference and report text
+  machine::Block ListBlock;      // 64 KB: picker slots
+  machine::Block WindowBlock;    // the line reader's 30000-byte window
   char StartDirectory[66] = {};  // "\" and the start drive's directory
   uint8_t StartDrive = 0;
   uint8_t CurrentDrive = 0;

@@ -58,8 +58,8 @@ void DrawMainMenu() {
   console::PlaceCursor(4, 26);
   WriteCreditLine();
   console::PlaceCursor(6, 14);
-  WriteScript(
-      SCREEN_SCRIPT(R"~([A=0E] "Note: A " [22] "DIR_FILS.LST" [22] " file must be prepared first in")~"));
+  WriteScript(SCREEN_SCRIPT(
+      R"~([A=0E] "Note: A " [22] "DIR_FILS.LST" [22] " file must be prepared first in")~"));
   console::PlaceCursor(7, 14);
   WriteScript(SCREEN_SCRIPT(R"~("order to create a reference file for validating files.")~"));
   console::PlaceCursor(10, 20);

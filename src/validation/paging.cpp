@@ -36,5 +36,6 @@ void ShowStandby() {
 }
 
 void ShowShortStandby() {
-  console::WriteScript(SCREEN_SCRIPT(R"~([CLS] [A=03] "Please standby......" [A=0E] [NL] [STAY])~"));
+  console::WriteScript(
+      SCREEN_SCRIPT(R"~([CLS] [A=03] "Please standby......" [A=0E] [NL] [STAY])~"));
 }

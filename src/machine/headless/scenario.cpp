@@ -87,8 +87,7 @@ namespace {
 // the run.
 class HeadlessConsole : public host::HostConsole {
  public:
-  HeadlessConsole(const std::vector<host::KeyStroke>& keys, uint16_t first_tick,
-                  RunResult* result)
+  HeadlessConsole(const std::vector<host::KeyStroke>& keys, uint16_t first_tick, RunResult* result)
       : keys_(keys), tick_(first_tick), result_(result) {}
 
   host::KeyStroke WaitKey(const host::PcScreen& screen) override {
@@ -180,8 +179,8 @@ bool Scenario::SetAttributes(const std::string& path, uint8_t attributes) const 
   return host::KeepDosAttributes(HostPath(path), attributes);
 }
 
-void Scenario::SetStamp(const std::string& path, int year, int month, int day, int hour,
-                        int minute, int second) const {
+void Scenario::SetStamp(const std::string& path, int year, int month, int day, int hour, int minute,
+                        int second) const {
   struct tm local {};
   local.tm_year = year - 1900;
   local.tm_mon = month - 1;

@@ -50,9 +50,9 @@ std::vector<host::KeyStroke> ParseKeys(const std::string& script);
 std::string HostPathIn(const std::string& root, const std::string& path);
 
 struct RunResult {
-  bool exited = false;      // the program ended through its exit
+  bool exited = false;  // the program ended through its exit
   uint8_t exit_code = 0;
-  bool out_of_keys = false;  // it waited for a key after the last one
+  bool out_of_keys = false;     // it waited for a key after the last one
   std::vector<Screen> screens;  // at every key wait, in order
   Screen last;                  // when it ended
   int bells = 0;

@@ -23,8 +23,8 @@ std::string ShortNameOf(const std::string& host_name);
 
 struct CanonicalPath {
   bool ok = false;
-  uint8_t drive = 0;   // 0 = A
-  std::string path;    // "\" or "\DIR\NAME", upper case
+  uint8_t drive = 0;  // 0 = A
+  std::string path;   // "\" or "\DIR\NAME", upper case
 };
 
 // Resolves `input` as DOS would: an optional "X:" prefix, "\" or "/" as

@@ -73,8 +73,10 @@ bool ReadNames(const std::string& directory, const struct stat& info, DirectoryN
   while (dirent* entry = readdir(dir)) {
     std::string name = ShortNameOf(entry->d_name);
     if (name.empty()) continue;
-    if (name == entry->d_name) names->host_names[name] = name;
-    else names->host_names.emplace(name, entry->d_name);
+    if (name == entry->d_name)
+      names->host_names[name] = name;
+    else
+      names->host_names.emplace(name, entry->d_name);
     bool link = entry->d_type == DT_LNK;
     struct stat entry_info;
     if (entry->d_type == DT_UNKNOWN)

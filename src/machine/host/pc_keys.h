@@ -11,8 +11,8 @@ namespace host {
 
 // The key that types an ASCII character (20h to 7Eh), or a control
 // character (Ctrl+@ to Ctrl+_ as 00h to 1Fh, with CR, Tab and Esc as their
-// own keys; 08h is Ctrl+H, while Backspace is a named key). Bytes without a key of their own (7Fh and above)
-// come with scan code 0, as the BIOS gives Alt+keypad characters.
+// own keys; 08h is Ctrl+H, while Backspace is a named key). Bytes without a key of their own (7Fh
+// and above) come with scan code 0, as the BIOS gives Alt+keypad characters.
 KeyStroke KeyOfCharacter(uint8_t character);
 
 // A named key: "Enter", "Esc", "Backspace", "Tab", "Shift+Tab", "F1" to

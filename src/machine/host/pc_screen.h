@@ -20,7 +20,7 @@ struct Cell {
 
 struct PcScreen {
   std::array<std::array<Cell, kColumns>, kRows> cells{};
-  uint8_t cursor_row = 0;     // BIOS cursor; row 25 and below is off screen
+  uint8_t cursor_row = 0;  // BIOS cursor; row 25 and below is off screen
   uint8_t cursor_column = 0;
   uint8_t video_mode = 3;
 
