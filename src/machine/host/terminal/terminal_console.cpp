@@ -61,9 +61,14 @@ class TerminalConsole final : public HostConsole {
     return TicksOfMilliseconds(now - start_ms_);
   }
 
+  // Called for every file opened and read: between two drawings it costs a
+  // clock reading only, and the held-back signals get their way out as often
+  // as the screen is drawn.
   void Working(const PcScreen& screen) override {
+    const int64_t now = MonotonicMilliseconds();
+    if (now - last_busy_draw_ms_ < kBusyDrawMilliseconds) return;
     terminal::EndingSignalsLetThrough safe;
-    PresentWhileBusy(screen, MonotonicMilliseconds());
+    PresentWhileBusy(screen, now);
   }
 
   void Bell() override {
