@@ -26,6 +26,10 @@ TEST(DosPath, CanonicalisesAsDosDoes) {
       {"D:\\", "\\", true, 'D', "\\"},
       {"\\DOS\\\\X", "\\", true, 'C', "\\DOS\\X"},
       {"NAME.", "\\", true, 'C', "\\NAME"},
+      {"..\\x\\", "\\DOS\\SUB", true, 'C', "\\DOS\\X"},
+      {"ABCDEFGH.TXT", "\\", true, 'C', "\\ABCDEFGH.TXT"},
+      {"ABCDEFGHI", "\\", false, 0, ""},
+      {"...", "\\", false, 0, ""},
       {"\\", "\\DOS", true, 'C', "\\"},
       {"", "\\DOS", true, 'C', "\\DOS"},
       {"LONGFILENAME.TXT", "\\", false, 0, ""},  // refused, not truncated
@@ -54,6 +58,18 @@ TEST(DosPath, WildcardsOnlyInTheLastComponentWhenAsked) {
   EXPECT_TRUE(host::Canonicalize("VALID*.REF", 2, dirs, true).ok);
   EXPECT_FALSE(host::Canonicalize("VALID*.REF", 2, dirs, false).ok);
   EXPECT_FALSE(host::Canonicalize("D?S\\X.COM", 2, dirs, true).ok);
+  EXPECT_TRUE(host::Canonicalize("\\DOS\\VALID*.REF\\", 2, dirs, true).ok);
+  EXPECT_FALSE(host::Canonicalize("\\DOS\\*.*\\.", 2, dirs, true).ok);
+}
+
+TEST(DosPath, PathsLongerThanDosKeepsAreRefused) {
+  std::string dirs[26];
+  for (auto& d : dirs) d = "\\";
+  std::string path;
+  while (path.size() + 9 <= host::kMaxCanonicalPath) path += "\\ABCDEFGH";
+  EXPECT_TRUE(host::Canonicalize(path.c_str(), 2, dirs).ok);
+  path += "\\ABCDEFGH";
+  EXPECT_FALSE(host::Canonicalize(path.c_str(), 2, dirs).ok);
 }
 
 TEST(DosPath, ShortNamesOfHostEntries) {

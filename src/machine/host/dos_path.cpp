@@ -1,7 +1,6 @@
 #include "machine/host/dos_path.h"
 
 #include <cstring>
-#include <vector>
 
 namespace host {
 namespace {
@@ -37,17 +36,60 @@ std::string FcbForm(const std::string& name) {
 
 }  // namespace
 
-bool IsValidShortName(const std::string& name, bool wildcards) {
-  size_t dot = name.find('.');
-  std::string base = name.substr(0, dot);
-  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-  if (dot != std::string::npos && ext.empty()) return false;
-  for (char c : base)
-    if (!IsNameCharacter(c, wildcards)) return false;
-  for (char c : ext)
-    if (!IsNameCharacter(c, wildcards)) return false;
+namespace {
+
+// The 8.3 rule on `length` characters from `name`, without copies: it runs
+// for every component of every path the programs name.
+bool IsValidShortName(const char* name, size_t length, bool wildcards) {
+  const void* found = std::memchr(name, '.', length);
+  size_t dot =
+      found == nullptr ? length : static_cast<size_t>(static_cast<const char*>(found) - name);
+  size_t extension = dot == length ? 0 : length - dot - 1;
+  if (dot == 0 || dot > 8 || extension > 3) return false;
+  if (dot < length && extension == 0) return false;
+  for (size_t i = 0; i < length; ++i)
+    if (i != dot && !IsNameCharacter(name[i], wildcards)) return false;
   return true;
+}
+
+// Appends the components of `input` (split at "\" and "/", empty ones
+// skipped) to `path` ("\A\B" form, "" for the root) as DOS resolves them;
+// with `check`, each must be a valid 8.3 name (`wildcards` for the last).
+bool AppendComponents(const char* input, size_t length, bool check, bool wildcards,
+                      std::string* path) {
+  size_t start = 0;
+  while (start < length) {
+    size_t end = start;
+    while (end < length && input[end] != '\\' && input[end] != '/') ++end;
+    size_t next = end;
+    while (next < length && (input[next] == '\\' || input[next] == '/')) ++next;
+    const char* part = input + start;
+    size_t size = end - start;
+    bool last = next == length;
+    start = next;
+    if (size == 0) continue;
+    if (size == 1 && part[0] == '.') continue;
+    if (size == 2 && part[0] == '.' && part[1] == '.') {
+      size_t up = path->rfind('\\');
+      path->resize(up == std::string::npos ? 0 : up);
+      continue;
+    }
+    size_t at = path->size();
+    path->push_back('\\');
+    path->append(part, size);
+    for (size_t i = at + 1; i < path->size(); ++i) (*path)[i] = UpperCase((*path)[i]);
+    // DOS ignores a point that ends a name ("NAME." is "NAME").
+    if (size > 1 && path->back() == '.') path->pop_back();
+    if (check && !IsValidShortName(path->data() + at + 1, path->size() - at - 1, wildcards && last))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsValidShortName(const std::string& name, bool wildcards) {
+  return IsValidShortName(name.data(), name.size(), wildcards);
 }
 
 std::string ShortNameOf(const std::string& host_name) {
@@ -66,52 +108,23 @@ CanonicalPath Canonicalize(const char* input, uint8_t current_drive,
     result.drive = static_cast<uint8_t>(letter - 'A');
     rest = input + 2;
   }
-  const std::string& current_directory = current_directories[result.drive];
-  std::vector<std::string> parts;
+  std::string& path = result.path;
+  path.reserve(64);
   bool absolute = rest[0] == '\\' || rest[0] == '/';
   if (!absolute) {
-    std::string current;
-    for (char c : current_directory) {
-      if (c == '\\') {
-        if (!current.empty()) parts.push_back(current);
-        current.clear();
-      } else {
-        current += c;
-      }
-    }
-    if (!current.empty()) parts.push_back(current);
+    const std::string& current_directory = current_directories[result.drive];
+    AppendComponents(current_directory.data(), current_directory.size(), false, false, &path);
   }
-  std::vector<std::string> given;
-  std::string current;
-  for (const char* p = rest;; ++p) {
-    if (*p == '\\' || *p == '/' || *p == '\0') {
-      if (!current.empty()) given.push_back(current);
-      current.clear();
-      if (*p == '\0') break;
-    } else {
-      current += UpperCase(*p);
-    }
+  if (!AppendComponents(rest, std::strlen(rest), true, wildcards, &path)) {
+    path.clear();
+    return result;
   }
-  for (size_t i = 0; i < given.size(); ++i) {
-    const std::string& part = given[i];
-    if (part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    bool last = i + 1 == given.size();
-    // DOS ignores a point that ends a name ("NAME." is "NAME").
-    std::string name = part;
-    if (name.size() > 1 && name.back() == '.') name.pop_back();
-    if (!IsValidShortName(name, wildcards && last)) return result;
-    parts.push_back(name);
-  }
-  std::string path;
-  for (const std::string& part : parts) path += "\\" + part;
   if (path.empty()) path.assign(1, '\\');  // not = "\\": GCC 12 warns falsely (-Wrestrict)
-  if (path.size() > kMaxCanonicalPath) return result;
+  if (path.size() > kMaxCanonicalPath) {
+    path.clear();
+    return result;
+  }
   result.ok = true;
-  result.path = path;
   return result;
 }
 

@@ -64,7 +64,7 @@ bool TakeHandle(int fd, Handle* handle) {
   auto& handles = ActiveState().handles;
   for (int i = kFirstFileHandle; i < kHandleCount; ++i) {
     if (handles[i].fd < 0) {
-      handles[i] = OpenFileEntry{};
+      handles[i].Reset();
       handles[i].fd = fd;
       *handle = static_cast<Handle>(i);
       return true;
@@ -147,28 +147,49 @@ int OpenInDirectory(const CanonicalPath& path, std::string* host_path) {
   auto& state = ActiveState();
   size_t last = path.path.rfind('\\');
   if (last == std::string::npos || last + 1 == path.path.size()) return -1;
-  // The drive letter and the directory's canonical path, as "C\DOS".
-  std::string directory_key(1, static_cast<char>('A' + path.drive));
-  directory_key.append(path.path, 0, last == 0 ? 1 : last);
-  if (directory_key != state.open_directory_dos) {
+  // The drive letter and the directory's canonical path, as "C\DOS",
+  // compared in place: no key is built for a file of the same directory.
+  size_t directory_length = last == 0 ? 1 : last;
+  const std::string& open_directory = state.open_directory_dos;
+  bool same_directory =
+      open_directory.size() == directory_length + 1 &&
+      open_directory[0] == static_cast<char>('A' + path.drive) &&
+      open_directory.compare(1, directory_length, path.path, 0, directory_length) == 0;
+  if (!same_directory) {
     state.ForgetOpenDirectory();
     CanonicalPath directory = path;
-    directory.path = directory_key.substr(1);
+    directory.path.assign(path.path, 0, directory_length);
     std::string host_directory = state.ResolveExisting(directory);
     if (host_directory.empty()) return -1;
-    state.open_directory_dos = std::move(directory_key);
+    state.open_directory_dos.assign(1, static_cast<char>('A' + path.drive));
+    state.open_directory_dos += directory.path;
     state.open_directory_host = std::move(host_directory);
   }
-  const std::string* host_name =
-      state.CachedName(state.open_directory_host, path.path.substr(last + 1));
-  if (host_name == nullptr) return -1;
-  *host_path = state.open_directory_host;
+  const char* name = path.path.c_str() + last + 1;
+  const std::string* host_name = nullptr;
+  bool link = false;
+  // The open directory's names, as last read, without hashing its host
+  // path; a name they do not hold goes through CachedName (read again).
+  if (state.open_directory_names != nullptr) {
+    auto found = state.open_directory_names->host_names.find(name);
+    if (found != state.open_directory_names->host_names.end()) {
+      host_name = &found->second;
+      link = !state.open_directory_names->links.empty() &&
+             state.open_directory_names->links.count(*host_name) != 0;
+    }
+  }
+  if (host_name == nullptr) {
+    host_name = state.CachedName(state.open_directory_host, name);
+    if (host_name == nullptr) return -1;
+    link = state.CachedIsLink(state.open_directory_host, *host_name);
+    auto known = state.names.find(state.open_directory_host);
+    state.open_directory_names = known == state.names.end() ? nullptr : &known->second;
+  }
+  host_path->assign(state.open_directory_host);
   *host_path += '/';
   *host_path += *host_name;
   // The directory lies in the drive; a link in it may lead out.
-  if (state.CachedIsLink(state.open_directory_host, *host_name) &&
-      !state.InsideDrive(*host_path, path.drive))
-    return -1;
+  if (link && !state.InsideDrive(*host_path, path.drive)) return -1;
   return OpenForReading(host_path->c_str());
 }
 
@@ -176,7 +197,9 @@ bool OpenFile(const char* name, Handle* handle) {
   auto& state = ActiveState();
   CanonicalPath path = state.Canonical(name);
   if (!path.ok) return false;
-  std::string host_path;
+  // The path is built in the handle's own string, kept from its last use:
+  // no allocation per file.
+  std::string& host_path = state.opening_path;
   int fd = OpenInDirectory(path, &host_path);
   if (fd < 0 && GoneFromHost()) {
     state.ForgetNames();
@@ -192,7 +215,7 @@ bool OpenFile(const char* name, Handle* handle) {
   if (!TakeHandle(fd, handle)) return false;
   OpenFileEntry& entry = state.handles[*handle];
   entry.size_at_open = static_cast<uint64_t>(info.st_size);
-  entry.host_path = std::move(host_path);
+  entry.host_path.swap(host_path);
   entry.opened = info;
   entry.dos_name.assign(path.path, path.path.rfind('\\') + 1);
   entry.directory_serial = state.open_directory_serial;
@@ -412,7 +435,7 @@ bool CloseFile(Handle handle) {
   OpenFileEntry* entry = EntryOf(handle);
   if (entry == nullptr) return false;
   close(entry->fd);
-  *entry = OpenFileEntry{};
+  entry->Reset();
   return true;
 }
 

@@ -33,6 +33,17 @@ struct OpenFileEntry {
   struct stat opened {};
   std::string dos_name;
   uint64_t directory_serial = 0;
+
+  // Closed, its strings emptied but their storage kept for the next file.
+  void Reset() {
+    fd = -1;
+    size_at_open = 0;
+    position = 0;
+    host_path.clear();
+    opened = {};
+    dos_name.clear();
+    directory_serial = 0;
+  }
 };
 
 // The DOS names of one host directory as one reading found them: DOS name
@@ -84,6 +95,12 @@ struct HostMachine::State {
   mutable std::string open_directory_dos;
   mutable std::string open_directory_host;
   mutable uint64_t open_directory_serial = 0;  // grows with every new one
+  // The names of the open directory once looked up (null until then, and
+  // whenever an entry of `names` may have gone).
+  mutable DirectoryNames* open_directory_names = nullptr;
+  // Where the host path of a file being opened is built; swapped with the
+  // handle's, so that both keep their storage.
+  mutable std::string opening_path;
   // Signing ahead: made at the first run of files in one directory; the
   // serial of the directory signed last, how many of its files were signed
   // in a row, and how far into its order signings are planned.

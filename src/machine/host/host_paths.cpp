@@ -105,6 +105,7 @@ const std::string* HostMachine::State::CachedName(const std::string& directory,
     return nullptr;
   DirectoryNames& fresh = names[directory];
   if (!ReadNames(directory, info, &fresh)) {
+    if (open_directory_names == &fresh) open_directory_names = nullptr;
     names.erase(directory);
     return nullptr;
   }
@@ -125,6 +126,7 @@ bool HostMachine::State::InsideDrive(const std::string& host_path, uint8_t drive
 void HostMachine::State::ForgetOpenDirectory() const {
   if (ahead) ahead->Clear();
   ++open_directory_serial;
+  open_directory_names = nullptr;
   open_directory_dos.clear();
   open_directory_host.clear();
 }
