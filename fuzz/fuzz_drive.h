@@ -10,6 +10,7 @@
 #include <string>
 
 #include "machine/headless/scenario.h"
+#include "tests/listing_fixture.h"
 
 namespace fuzz {
 
@@ -17,9 +18,8 @@ namespace fuzz {
 headless::Scenario& Drive();
 // Runs `body` as a program on Drive() with `keys`; the result of the run.
 headless::RunResult RunOnDrive(void (*body)(), const std::string& keys = "");
-// The state SigwardMain sets up before its main loop (blocks, writer, the
-// root as CurrentPath).
-void StartCore();
+// The state SigwardMain sets up before its main loop, as the tests set it.
+using fixture::StartCore;
 
 // A failed check: printed and aborted, so that libFuzzer keeps the input.
 [[noreturn]] inline void Fail(const char* what) {
