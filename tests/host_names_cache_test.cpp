@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -28,6 +29,9 @@ struct Step {
     HostRename,
     HostRemove,
     HostSettle,
+    HostLink,       // `first` replaced by a link to `second`
+    HostDirectory,  // `first` replaced by a directory
+    HostFifo,       // a FIFO made at `first`
     OwnCreate,
     OwnRename,
     OwnDelete
@@ -60,6 +64,17 @@ void RunSteps() {
         break;
       case Step::HostSettle:
         Settle(step.first);
+        break;
+      case Step::HostLink:
+        fs::remove(step.first);
+        fs::create_symlink(step.second, step.first);
+        break;
+      case Step::HostDirectory:
+        fs::remove(step.first);
+        fs::create_directory(step.first);
+        break;
+      case Step::HostFifo:
+        EXPECT_EQ(mkfifo(step.first.c_str(), 0644), 0);
         break;
       case Step::OwnCreate:
         if (machine::CreateFile(step.first.c_str(), &handle)) machine::CloseFile(handle);
@@ -140,6 +155,40 @@ TEST(NamesCache, SeesTheMachinesOwnChanges) {
   opened.clear();
   drive.Run(RunSteps);
   EXPECT_EQ(opened, (std::vector<bool>{true, true, false, true, false}));
+}
+
+// What a directory's reading says of an entry (a regular file, not a
+// link) is trusted only while it can still hold: an entry that others turn
+// into a link or a directory, or a FIFO, is never opened as a file.
+TEST(NamesCache, OpensOnlyWhatIsStillARegularFile) {
+  headless::Scenario drive;
+  drive.WriteFile("sub/a.txt", "x");
+  drive.WriteFile("sub/b.txt", "x");
+  drive.WriteFile("top.txt", "x");
+  const std::string outside = drive.Root() + "-outside.txt";
+  {
+    std::FILE* file = std::fopen(outside.c_str(), "w");
+    std::fclose(file);
+  }
+  std::string sub = drive.Root() + "/sub";
+  Settle(sub);
+  steps = {
+      {Step::Open, "SUB\\A.TXT", ""},
+      {Step::HostLink, sub + "/a.txt", outside},  // within the same directory's run of files
+      {Step::Open, "SUB\\A.TXT", ""},
+      {Step::Open, "SUB\\B.TXT", ""},
+      {Step::Open, "TOP.TXT", ""},  // leaves the directory
+      {Step::HostDirectory, sub + "/b.txt", ""},
+      {Step::Open, "SUB\\B.TXT", ""},  // entered again
+      {Step::HostFifo, sub + "/pipe.txt", ""},
+      {Step::Open, "SUB\\PIPE.TXT", ""},
+  };
+  opened.clear();
+  alarm(20);  // an open that waits for a FIFO's writer fails the test, not the suite
+  drive.Run(RunSteps);
+  alarm(0);
+  EXPECT_EQ(opened, (std::vector<bool>{true, false, true, true, false, false}));
+  fs::remove(outside);
 }
 
 }  // namespace

@@ -128,23 +128,29 @@ uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
 }
 
 // Opens for reading without updating the access time where the host allows
-// it (O_NOATIME is for the file's owner): a check leaves no trace.
-int OpenForReading(const char* host_path) {
-  int fd = open(host_path, O_RDONLY | O_CLOEXEC | O_NOATIME);
-  if (fd < 0 && errno == EPERM) fd = open(host_path, O_RDONLY | O_CLOEXEC);
+// it (O_NOATIME is for the file's owner): a check leaves no trace. An entry
+// that turned into a FIFO does not hold the run up (O_NONBLOCK, which
+// changes nothing for regular files); `extra` adds flags.
+int OpenForReading(const char* host_path, int extra = 0) {
+  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | extra;
+  int fd = open(host_path, flags | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = open(host_path, flags);
   return fd;
 }
 
 // A path that the names cache gave may be gone when others renamed or
-// deleted it: then the cache is forgotten and the name resolved once more.
-bool GoneFromHost() { return errno == ENOENT || errno == ENOTDIR; }
+// deleted it, or turned it into a link: then the cache is forgotten and the
+// name resolved once more.
+bool GoneFromHost() { return errno == ENOENT || errno == ENOTDIR || errno == ELOOP; }
 
 // Opens `path`, its directory resolved once for the files that follow in it
 // (the usual case: a run takes the files of a directory in turn). -1 when it
 // cannot be opened. The file is opened by its whole host path: a directory
 // that others renamed is then not reached through an old descriptor.
-int OpenInDirectory(const CanonicalPath& path, std::string* host_path) {
+// `regular` tells whether the names cache knows the entry as a regular file.
+int OpenInDirectory(const CanonicalPath& path, std::string* host_path, bool* regular) {
   auto& state = ActiveState();
+  *regular = false;
   size_t last = path.path.rfind('\\');
   if (last == std::string::npos || last + 1 == path.path.size()) return -1;
   // The drive letter and the directory's canonical path, as "C\DOS",
@@ -161,36 +167,45 @@ int OpenInDirectory(const CanonicalPath& path, std::string* host_path) {
     directory.path.assign(path.path, 0, directory_length);
     std::string host_directory = state.ResolveExisting(directory);
     if (host_directory.empty()) return -1;
+    // What the cache knows of the entries holds from the time the run
+    // enters their directory, not from an older reading.
+    state.RecheckNames(host_directory);
     state.open_directory_dos.assign(1, static_cast<char>('A' + path.drive));
     state.open_directory_dos += directory.path;
     state.open_directory_host = std::move(host_directory);
   }
   const char* name = path.path.c_str() + last + 1;
-  const std::string* host_name = nullptr;
-  bool link = false;
+  const HostEntry* entry = nullptr;
   // The open directory's names, as last read, without hashing its host
   // path; a name they do not hold goes through CachedName (read again).
   if (state.open_directory_names != nullptr) {
     auto found = state.open_directory_names->host_names.find(name);
-    if (found != state.open_directory_names->host_names.end()) {
-      host_name = &found->second;
-      link = !state.open_directory_names->links.empty() &&
-             state.open_directory_names->links.count(*host_name) != 0;
-    }
+    if (found != state.open_directory_names->host_names.end()) entry = &found->second;
   }
-  if (host_name == nullptr) {
-    host_name = state.CachedName(state.open_directory_host, name);
-    if (host_name == nullptr) return -1;
-    link = state.CachedIsLink(state.open_directory_host, *host_name);
+  if (entry == nullptr) {
+    entry = state.CachedName(state.open_directory_host, name);
+    if (entry == nullptr) return -1;
     auto known = state.names.find(state.open_directory_host);
     state.open_directory_names = known == state.names.end() ? nullptr : &known->second;
   }
   host_path->assign(state.open_directory_host);
   *host_path += '/';
-  *host_path += *host_name;
+  *host_path += entry->name;
   // The directory lies in the drive; a link in it may lead out.
-  if (link && !state.InsideDrive(*host_path, path.drive)) return -1;
-  return OpenForReading(host_path->c_str());
+  if (entry->link && !state.InsideDrive(*host_path, path.drive)) return -1;
+  // An entry known as a regular file is opened as one: should it have
+  // become a link since, the open fails (ELOOP) and the name is resolved
+  // again, so that no link is followed unchecked.
+  *regular = entry->regular;
+  return OpenForReading(host_path->c_str(), entry->regular ? O_NOFOLLOW : 0);
+}
+
+// Asks the host what an open file is, once.
+bool KnowStat(OpenFileEntry* entry) {
+  if (entry->stat_known) return true;
+  if (fstat(entry->fd, &entry->info) != 0) return false;
+  entry->stat_known = true;
+  return true;
 }
 
 bool OpenFile(const char* name, Handle* handle) {
@@ -200,23 +215,27 @@ bool OpenFile(const char* name, Handle* handle) {
   // The path is built in the handle's own string, kept from its last use:
   // no allocation per file.
   std::string& host_path = state.opening_path;
-  int fd = OpenInDirectory(path, &host_path);
+  bool regular = false;
+  int fd = OpenInDirectory(path, &host_path, &regular);
   if (fd < 0 && GoneFromHost()) {
     state.ForgetNames();
-    fd = OpenInDirectory(path, &host_path);
+    fd = OpenInDirectory(path, &host_path, &regular);
   }
   if (fd < 0) return false;
-  // One fstat tells a regular file (DOS opens no directories) and its size.
+  // DOS opens no directories or devices: what the cache does not know as a
+  // regular file is asked of the host.
   struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (!regular && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
     close(fd);
     return false;
   }
   if (!TakeHandle(fd, handle)) return false;
   OpenFileEntry& entry = state.handles[*handle];
-  entry.size_at_open = static_cast<uint64_t>(info.st_size);
+  if (!regular) {
+    entry.info = info;
+    entry.stat_known = true;
+  }
   entry.host_path.swap(host_path);
-  entry.opened = info;
   entry.dos_name.assign(path.path, path.path.rfind('\\') + 1);
   entry.directory_serial = state.open_directory_serial;
   return true;
@@ -304,12 +323,15 @@ bool SeekFile(Handle handle, uint8_t origin, int32_t offset, uint32_t* position)
   return true;
 }
 
-// A file read as read(2) delivers it, except that a read that comes back
-// short at the size the file had when it was opened is taken as the end:
-// the read that would only see the end again is left out.
+// A regular file read as read(2) delivers it, except that a read that
+// comes back short is taken as the end, so that no read is made only to see
+// the end again. Linux cuts a read of a regular file short only at its end
+// (or for a fatal signal, which ends the run); where the size at opening is
+// known, a short read before it is read on from all the same.
 struct DescriptorReader {
   int fd;
-  uint64_t size_at_open;
+  bool size_known;
+  uint64_t size;
   uint64_t position;
   bool ended = false;
 };
@@ -322,7 +344,8 @@ long ReadDescriptor(void* context, uint8_t* target, size_t count) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return got;
     reader->position += static_cast<uint64_t>(got);
-    reader->ended = static_cast<size_t>(got) < count && reader->position >= reader->size_at_open;
+    reader->ended = static_cast<size_t>(got) < count &&
+                    (!reader->size_known || reader->position >= reader->size);
     return got;
   }
 }
@@ -355,7 +378,7 @@ void PlanAhead(const OpenFileEntry& entry, uint16_t chunk) {
     state.signed_in_a_row = 0;
     state.planned_through = 0;
   }
-  state.signed_bytes += entry.size_at_open;
+  state.signed_bytes += entry.position;
   ++state.signed_files;
   if (++state.signed_in_a_row < 2 || state.signed_bytes < state.signed_files * kAheadMeanBytes)
     return;
@@ -363,7 +386,7 @@ void PlanAhead(const OpenFileEntry& entry, uint16_t chunk) {
   if (names == state.names.end()) return;
   std::vector<std::string>& ordered = names->second.ordered;
   if (ordered.empty()) {
-    for (const auto& [dos_name, host_name] : names->second.host_names) ordered.push_back(dos_name);
+    for (const auto& [dos_name, host_entry] : names->second.host_names) ordered.push_back(dos_name);
     std::sort(ordered.begin(), ordered.end(),
               [](const std::string& a, const std::string& b) { return OrderKey(a) < OrderKey(b); });
   }
@@ -379,7 +402,7 @@ void PlanAhead(const OpenFileEntry& entry, uint16_t chunk) {
   if (from >= to) return;
   std::vector<std::string> paths;
   for (size_t i = from; i < to; ++i)
-    paths.push_back(state.open_directory_host + "/" + names->second.host_names[ordered[i]]);
+    paths.push_back(state.open_directory_host + "/" + names->second.host_names[ordered[i]].name);
   state.planned_through = to;
   if (!state.ahead) state.ahead = std::make_unique<SignAhead>();
   state.ahead->Plan(paths, chunk);
@@ -393,38 +416,53 @@ void AddWholeFile(const machine::SignatureSums& file, uint64_t size, machine::Si
   sums->last_chunk = file.last_chunk;
 }
 
-// The file read in large pieces, its chunks summed by the SIMD kernels; a
-// file of a few chunks or more has its whole chunks up to its size at
-// opening signed in ranges on several threads first, the rest read on from
-// there as any file. A file that was signed ahead, unchanged since, takes
-// that result (see sign_ahead.h).
+// The file read in large pieces, its chunks summed by the SIMD kernels. A
+// file whose size is not known yet has its first piece read before the
+// size is asked: most files end there. A file of a few chunks or more has
+// its whole chunks up to its size signed in ranges on several threads, the
+// rest read on from there as any file. A file that was signed ahead,
+// unchanged since, takes that result (see sign_ahead.h).
 bool SignFile(Handle handle, Block /*block*/, uint16_t chunk, machine::SignatureSums* sums) {
   OpenFileEntry* entry = EntryOf(handle);
   if (entry == nullptr) return false;
   auto& state = ActiveState();
   uint64_t start = entry->position;
-  uint64_t size = entry->size_at_open;
   machine::SignatureSums ahead;
-  if (start == 0 && state.ahead && size <= kAheadMaxBytes &&
-      state.ahead->Take(entry->host_path, entry->opened, chunk, &ahead) &&
-      lseek(entry->fd, static_cast<off_t>(size), SEEK_SET) >= 0) {
-    AddWholeFile(ahead, size, sums);
-    entry->position = size;
-    PlanAhead(*entry, chunk);
-    return true;
+  if (start == 0 && state.ahead && state.ahead->Holds(entry->host_path) && KnowStat(entry)) {
+    uint64_t size = static_cast<uint64_t>(entry->info.st_size);
+    if (size <= kAheadMaxBytes && state.ahead->Take(entry->host_path, entry->info, chunk, &ahead) &&
+        lseek(entry->fd, static_cast<off_t>(size), SEEK_SET) >= 0) {
+      AddWholeFile(ahead, size, sums);
+      entry->position = size;
+      PlanAhead(*entry, chunk);
+      return true;
+    }
   }
+  if (!entry->stat_known) {
+    DescriptorReader first{entry->fd, false, 0, start};
+    PieceSigned piece = SignPiece(ReadDescriptor, &first, chunk, sums);
+    entry->position = first.position;
+    if (piece == PieceSigned::Failed) return false;
+    if (piece == PieceSigned::End) {
+      PlanAhead(*entry, chunk);
+      return true;
+    }
+    if (!KnowStat(entry)) return false;
+    start = entry->position;
+  }
+  uint64_t size = static_cast<uint64_t>(entry->info.st_size);
   if (size > start && size - start >= kParallelSigningBytes) {
     uint64_t end = start + (size - start) / chunk * chunk;
     machine::SignatureSums ranges = *sums;
     RangesRead read = SignRanges(entry->fd, start, end, chunk, &ranges);
     if (read == RangesRead::Failed) return false;
-    // A file that shrank meanwhile is signed again from the start, in order.
+    // A file that shrank meanwhile is read on in order from where it was.
     if (read == RangesRead::Whole && lseek(entry->fd, static_cast<off_t>(end), SEEK_SET) >= 0) {
       *sums = ranges;
       start = end;
     }
   }
-  DescriptorReader reader{entry->fd, size, start};
+  DescriptorReader reader{entry->fd, true, size, start};
   bool read = SignStream(ReadDescriptor, &reader, chunk, sums);
   entry->position = reader.position;
   if (read) PlanAhead(*entry, chunk);

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "machine/host/dos_path.h"
@@ -25,25 +24,39 @@ constexpr int kHandleCount = 20;
 
 struct OpenFileEntry {
   int fd = -1;
-  uint64_t size_at_open = 0;  // lets a read that meets the end be the last one
-  uint64_t position = 0;      // kept here, so that signing needs no lseek
-  // Of a file opened for reading: its host path, what fstat said at the
-  // opening, its DOS name and the serial of its directory (signing ahead).
+  // What fstat said, once asked: a file that the names cache knows as a
+  // regular file is opened without it, and most end within their first
+  // read, which then needs no size.
+  bool stat_known = false;
+  struct stat info {};
+  uint64_t position = 0;  // kept here, so that signing needs no lseek
+  // Of a file opened for reading: its host path, its DOS name and the
+  // serial of its directory (signing ahead).
   std::string host_path;
-  struct stat opened {};
   std::string dos_name;
   uint64_t directory_serial = 0;
 
   // Closed, its strings emptied but their storage kept for the next file.
   void Reset() {
     fd = -1;
-    size_at_open = 0;
+    stat_known = false;
+    info = {};
     position = 0;
     host_path.clear();
-    opened = {};
     dos_name.clear();
     directory_serial = 0;
   }
+};
+
+// A host directory entry as a reading of its directory found it.
+struct HostEntry {
+  std::string name;
+  // A symbolic link: only a path through one can lead out of the drive's
+  // folder.
+  bool link = false;
+  // A regular file (not a link to one): it may be opened without asking
+  // the host again what it is.
+  bool regular = false;
 };
 
 // The DOS names of one host directory as one reading found them: DOS name
@@ -58,10 +71,7 @@ struct DirectoryNames {
   // granularity of file-system clocks) that a later change might leave its
   // time unchanged: then a name that is not found is read again.
   bool settled = false;
-  std::unordered_map<std::string, std::string> host_names;
-  // The host entries that are symbolic links: only a path through one of
-  // them can lead out of the drive's folder.
-  std::unordered_set<std::string> links;
+  std::unordered_map<std::string, HostEntry> host_names;
   // The DOS names in the listing's order (name, then extension, each
   // padded with blanks), made when first needed.
   std::vector<std::string> ordered;
@@ -119,13 +129,14 @@ struct HostMachine::State {
   // The host path for a new or existing last component: its parent must
   // exist; an existing entry keeps its host spelling.
   std::string ResolveForCreate(const CanonicalPath& path) const;
-  // The host name of the entry `name` of `directory` through the names
-  // cache (the same answer as FindEntry while the directory is unchanged);
-  // null when there is none.
-  const std::string* CachedName(const std::string& directory, const std::string& name) const;
-  // Whether the host entry `host_name` of `directory`, as last read, is a
-  // symbolic link.
-  bool CachedIsLink(const std::string& directory, const std::string& host_name) const;
+  // The host entry whose DOS name is `name` in `directory` through the
+  // names cache (the same answer as FindEntry while the directory is
+  // unchanged); null when there is none.
+  const HostEntry* CachedName(const std::string& directory, const std::string& name) const;
+  // Forgets the reading of `directory` unless its modification time shows
+  // that it still holds: a run that enters a directory trusts what it
+  // knows of its entries only from then on.
+  void RecheckNames(const std::string& directory) const;
   // Whether an existing host path, its links followed, lies in the folder
   // of `drive`: a link that leads out of it reaches nothing.
   bool InsideDrive(const std::string& host_path, uint8_t drive) const;

@@ -68,21 +68,23 @@ bool ReadNames(const std::string& directory, const struct stat& info, DirectoryN
   // milliseconds); two seconds leave room for that and for clock steps.
   names->settled = now.tv_sec - info.st_mtim.tv_sec > 2;
   names->host_names.clear();
-  names->links.clear();
   names->ordered.clear();
   while (dirent* entry = readdir(dir)) {
     std::string name = ShortNameOf(entry->d_name);
     if (name.empty()) continue;
-    if (name == entry->d_name)
-      names->host_names[name] = name;
-    else
-      names->host_names.emplace(name, entry->d_name);
-    bool link = entry->d_type == DT_LNK;
+    // The exact spelling wins over an earlier one that differs in case.
+    auto [place, fresh] = names->host_names.try_emplace(std::move(name));
+    if (!fresh && place->first != entry->d_name) continue;
+    HostEntry& found = place->second;
+    found.name = entry->d_name;
+    found.link = entry->d_type == DT_LNK;
+    found.regular = entry->d_type == DT_REG;
     struct stat entry_info;
-    if (entry->d_type == DT_UNKNOWN)
-      link = lstat((directory + "/" + entry->d_name).c_str(), &entry_info) == 0 &&
-             S_ISLNK(entry_info.st_mode);
-    if (link) names->links.insert(entry->d_name);
+    if (entry->d_type == DT_UNKNOWN &&
+        lstat((directory + "/" + entry->d_name).c_str(), &entry_info) == 0) {
+      found.link = S_ISLNK(entry_info.st_mode);
+      found.regular = S_ISREG(entry_info.st_mode);
+    }
   }
   closedir(dir);
   return true;
@@ -90,8 +92,8 @@ bool ReadNames(const std::string& directory, const struct stat& info, DirectoryN
 
 }  // namespace
 
-const std::string* HostMachine::State::CachedName(const std::string& directory,
-                                                  const std::string& name) const {
+const HostEntry* HostMachine::State::CachedName(const std::string& directory,
+                                                const std::string& name) const {
   auto known = names.find(directory);
   if (known != names.end()) {
     auto found = known->second.host_names.find(name);
@@ -113,10 +115,15 @@ const std::string* HostMachine::State::CachedName(const std::string& directory,
   return found == fresh.host_names.end() ? nullptr : &found->second;
 }
 
-bool HostMachine::State::CachedIsLink(const std::string& directory,
-                                      const std::string& host_name) const {
+void HostMachine::State::RecheckNames(const std::string& directory) const {
   auto known = names.find(directory);
-  return known != names.end() && known->second.links.count(host_name) != 0;
+  if (known == names.end()) return;
+  struct stat info;
+  if (known->second.settled && stat(directory.c_str(), &info) == 0 &&
+      SameDirectory(known->second, info))
+    return;
+  if (open_directory_names == &known->second) open_directory_names = nullptr;
+  names.erase(known);
 }
 
 bool HostMachine::State::InsideDrive(const std::string& host_path, uint8_t drive) const {
@@ -150,11 +157,11 @@ std::string HostMachine::State::ResolveExisting(const CanonicalPath& path) const
   while (start < path.path.size()) {
     size_t end = path.path.find('\\', start);
     if (end == std::string::npos) end = path.path.size();
-    const std::string* host_name = CachedName(host, path.path.substr(start, end - start));
-    if (host_name == nullptr) return {};
-    through_link = through_link || CachedIsLink(host, *host_name);
+    const HostEntry* entry = CachedName(host, path.path.substr(start, end - start));
+    if (entry == nullptr) return {};
+    through_link = through_link || entry->link;
     host += '/';
-    host += *host_name;
+    host += entry->name;
     start = end + 1;
   }
   // Without a link on the way, the path is the drive's folder and its names.
@@ -171,10 +178,10 @@ std::string HostMachine::State::ResolveForCreate(const CanonicalPath& path) cons
   struct stat info;
   if (directory.empty() || stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
   std::string name = path.path.substr(last + 1);
-  const std::string* host_name = CachedName(directory, name);
-  if (host_name == nullptr) return directory + "/" + name;
-  std::string existing = directory + "/" + *host_name;
-  if (CachedIsLink(directory, *host_name) && !InsideDrive(existing, path.drive)) return {};
+  const HostEntry* entry = CachedName(directory, name);
+  if (entry == nullptr) return directory + "/" + name;
+  std::string existing = directory + "/" + entry->name;
+  if (entry->link && !InsideDrive(existing, path.drive)) return {};
   return existing;
 }
 

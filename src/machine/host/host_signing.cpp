@@ -179,35 +179,50 @@ SumKernel BestKernel() {
   return best;
 }
 
+namespace {
+
+PieceSigned SignPieceInto(uint8_t* buffer, ReadSome read_some, void* context, uint16_t chunk,
+                          machine::SignatureSums* sums) {
+  const size_t piece = (kPieceBytes / chunk) * chunk;
+  size_t got = 0;
+  bool at_end = false;
+  while (got < piece) {
+    long delivered = read_some(context, buffer + got, piece - got);
+    if (delivered < 0) return PieceSigned::Failed;
+    if (delivered == 0) {
+      at_end = true;
+      break;
+    }
+    got += static_cast<size_t>(delivered);
+  }
+  // Only the piece that met the end can hold a shorter, last chunk.
+  const SumKernel kernel = BestKernel();
+  size_t last = got % chunk;
+  for (size_t start = 0; start + chunk <= got; start += chunk)
+    kernel(buffer + start, chunk, static_cast<uint8_t>(chunk), sums);
+  if (last > 0) kernel(buffer + got - last, last, static_cast<uint8_t>(last), sums);
+  machine::AddLength(sums, static_cast<uint32_t>(got));
+  sums->last_chunk = static_cast<uint16_t>(at_end ? last : chunk);
+  return at_end ? PieceSigned::End : PieceSigned::More;
+}
+
+}  // namespace
+
 bool SignStream(ReadSome read_some, void* context, uint16_t chunk, machine::SignatureSums* sums) {
   return SignStreamInto(PieceBuffer(), read_some, context, chunk, sums);
 }
 
 bool SignStreamInto(uint8_t* buffer, ReadSome read_some, void* context, uint16_t chunk,
                     machine::SignatureSums* sums) {
-  const size_t piece = (kPieceBytes / chunk) * chunk;
-  const SumKernel kernel = BestKernel();
   for (;;) {
-    size_t got = 0;
-    bool at_end = false;
-    while (got < piece) {
-      long delivered = read_some(context, buffer + got, piece - got);
-      if (delivered < 0) return false;
-      if (delivered == 0) {
-        at_end = true;
-        break;
-      }
-      got += static_cast<size_t>(delivered);
-    }
-    // Only the piece that met the end can hold a shorter, last chunk.
-    size_t last = got % chunk;
-    for (size_t start = 0; start + chunk <= got; start += chunk)
-      kernel(buffer + start, chunk, static_cast<uint8_t>(chunk), sums);
-    if (last > 0) kernel(buffer + got - last, last, static_cast<uint8_t>(last), sums);
-    machine::AddLength(sums, static_cast<uint32_t>(got));
-    sums->last_chunk = static_cast<uint16_t>(at_end ? last : chunk);
-    if (at_end) return true;
+    PieceSigned signed_piece = SignPieceInto(buffer, read_some, context, chunk, sums);
+    if (signed_piece != PieceSigned::More) return signed_piece == PieceSigned::End;
   }
+}
+
+PieceSigned SignPiece(ReadSome read_some, void* context, uint16_t chunk,
+                      machine::SignatureSums* sums) {
+  return SignPieceInto(PieceBuffer(), read_some, context, chunk, sums);
 }
 
 namespace {

@@ -36,6 +36,12 @@ bool SignStream(ReadSome read_some, void* context, uint16_t chunk, machine::Sign
 // The same into a caller's buffer of kPieceBytes bytes, for other threads.
 bool SignStreamInto(uint8_t* buffer, ReadSome read_some, void* context, uint16_t chunk,
                     machine::SignatureSums* sums);
+// One piece of the same: the source ended in it, it was whole and more may
+// follow (a SignStream from there goes on with the same sums), or a read
+// failed.
+enum class PieceSigned { End, More, Failed };
+PieceSigned SignPiece(ReadSome read_some, void* context, uint16_t chunk,
+                      machine::SignatureSums* sums);
 constexpr size_t kPieceBytes = size_t{1} << 20;
 // A buffer of kPieceBytes for one thread, page-aligned: read(2) copies into
 // a buffer that starts off a page boundary several times more slowly on

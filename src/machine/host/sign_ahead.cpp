@@ -67,6 +67,11 @@ void SignAhead::Plan(const std::vector<std::string>& host_paths, uint16_t chunk)
   for (size_t i = 0; i < added && i < static_cast<size_t>(idle); ++i) work_.notify_one();
 }
 
+bool SignAhead::Holds(const std::string& host_path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return results_.count(host_path) != 0;
+}
+
 bool SignAhead::Take(const std::string& host_path, const struct stat& opened, uint16_t chunk,
                      machine::SignatureSums* sums) {
   std::unique_lock<std::mutex> lock(mutex_);

@@ -41,6 +41,8 @@ class SignAhead {
   // Plans the signing of `host_paths` (in that order) from the start with
   // `chunk`-byte chunks; paths planned already are left as they are.
   void Plan(const std::vector<std::string>& host_paths, uint16_t chunk);
+  // Whether `host_path` is planned, being signed or signed.
+  bool Holds(const std::string& host_path);
   // The sums (from zero) of `host_path`, which the run opened as `opened`;
   // false when there is no usable result (the run signs it then). A
   // planned signing not yet begun is given up; one under way is waited for.
