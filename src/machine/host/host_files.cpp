@@ -135,6 +135,10 @@ int OpenForReading(const char* host_path, int extra = 0) {
   int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | extra;
   int fd = open(host_path, flags | O_NOATIME);
   if (fd < 0 && errno == EPERM) fd = open(host_path, flags);
+  if (fd < 0 && errno == EMFILE && !ActiveState().closing.Empty()) {
+    ActiveState().closing.Flush();  // the descriptors that wait to be closed
+    return OpenForReading(host_path, extra);
+  }
   return fd;
 }
 
@@ -235,6 +239,7 @@ bool OpenFile(const char* name, Handle* handle) {
     entry.info = info;
     entry.stat_known = true;
   }
+  entry.read_only = true;
   entry.host_path.swap(host_path);
   entry.dos_name.assign(path.path, path.path.rfind('\\') + 1);
   entry.directory_serial = state.open_directory_serial;
@@ -472,7 +477,10 @@ bool SignFile(Handle handle, Block /*block*/, uint16_t chunk, machine::Signature
 bool CloseFile(Handle handle) {
   OpenFileEntry* entry = EntryOf(handle);
   if (entry == nullptr) return false;
-  close(entry->fd);
+  if (entry->read_only)
+    ActiveState().closing.Add(entry->fd);
+  else
+    close(entry->fd);
   entry->Reset();
   return true;
 }

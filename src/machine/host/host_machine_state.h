@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "machine/host/closing_batch.h"
 #include "machine/host/dos_path.h"
 #include "machine/host/host_machine.h"
 #include "machine/host/sign_ahead.h"
@@ -29,7 +30,8 @@ struct OpenFileEntry {
   // read, which then needs no size.
   bool stat_known = false;
   struct stat info {};
-  uint64_t position = 0;  // kept here, so that signing needs no lseek
+  uint64_t position = 0;   // kept here, so that signing needs no lseek
+  bool read_only = false;  // opened by OpenFile: nothing is written through it
   // Of a file opened for reading: its host path, its DOS name and the
   // serial of its directory (signing ahead).
   std::string host_path;
@@ -42,6 +44,7 @@ struct OpenFileEntry {
     stat_known = false;
     info = {};
     position = 0;
+    read_only = false;
     host_path.clear();
     dos_name.clear();
     directory_serial = 0;
@@ -111,6 +114,8 @@ struct HostMachine::State {
   // Where the host path of a file being opened is built; swapped with the
   // handle's, so that both keep their storage.
   mutable std::string opening_path;
+  // Files that were only read are closed for the host in batches.
+  ClosingBatch closing;
   // Signing ahead: made at the first run of files in one directory; the
   // serial of the directory signed last, how many of its files were signed
   // in a row, and how far into its order signings are planned.
