@@ -14,6 +14,7 @@
 
 #include "listing/signature.h"
 #include "machine/headless/scenario.h"
+#include "machine/host/host_machine_state.h"
 #include "machine/machine.h"
 #include "shell/program_state.h"
 #include "signature_reference.h"
@@ -92,12 +93,15 @@ TEST(SignAheadSettling, ResultsOfFilesChangedJustNowAreNotUsed) {
 std::vector<std::string> names;
 std::vector<Signature> signatures;
 
+// The workers finish what was planned before each next file, so that the
+// run finds their results on any host, however busy.
 void SignInOrder() {
   State = ProgramState{};
   machine::AllocateBlock(4096, &State.ReadBlock);
   for (const std::string& name : names) {
     std::strcpy(State.TargetName, name.c_str());
     if (OpenTarget() && SignTarget()) signatures.push_back(State.Run.Signature);
+    host::active_machine->FinishSigningAhead();
   }
   machine::Exit(0);
 }

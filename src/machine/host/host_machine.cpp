@@ -241,4 +241,8 @@ int HostMachine::OpenHandleCount() const {
   return count;
 }
 
+void HostMachine::FinishSigningAhead() {
+  if (state_->ahead) state_->ahead->Drain();
+}
+
 }  // namespace host

@@ -60,6 +60,9 @@ class HostMachine {
   std::string HostPathOf(const char* dos_name) const;
   // Open DOS handles, for checks that nothing is left open.
   int OpenHandleCount() const;
+  // Waits until every file planned for signing ahead is signed, so that a
+  // check sees the results used however busy the host is.
+  void FinishSigningAhead();
 
   struct State;
 
