@@ -1,7 +1,9 @@
 // Files, directory search, drives and directories of the host machine.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -147,11 +149,41 @@ int OpenForReading(const char* host_path, int extra = 0) {
 // name resolved once more.
 bool GoneFromHost() { return errno == ENOENT || errno == ENOTDIR || errno == ELOOP; }
 
+// Whether a read of a regular file in `directory` comes back short only at
+// the file's end: so on the local file systems, which read through the
+// page cache. Others may cut a read short before it (FUSE with direct I/O
+// returns what its server returns); there a file's size is asked when it
+// is opened, as the end of a short read.
+bool ShortReadsEndFiles(const std::string& directory) {
+  struct statfs info;
+  if (statfs(directory.c_str(), &info) != 0) return false;
+  switch (static_cast<uint32_t>(info.f_type)) {
+    case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case MSDOS_SUPER_MAGIC:  // also vfat
+    case EXFAT_SUPER_MAGIC:
+    case ISOFS_SUPER_MAGIC:
+    case UDF_SUPER_MAGIC:
+    case SQUASHFS_MAGIC:
+    case NILFS_SUPER_MAGIC:
+    case 0x2FC12FC1u:  // ZFS
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Opens `path`, its directory resolved once for the files that follow in it
 // (the usual case: a run takes the files of a directory in turn). -1 when it
 // cannot be opened. The file is opened by its whole host path: a directory
 // that others renamed is then not reached through an old descriptor.
-// `regular` tells whether the names cache knows the entry as a regular file.
+// `regular` tells whether the names cache knows the entry as a regular file
+// (opened without following a link).
 int OpenInDirectory(const CanonicalPath& path, std::string* host_path, bool* regular) {
   auto& state = ActiveState();
   *regular = false;
@@ -174,6 +206,7 @@ int OpenInDirectory(const CanonicalPath& path, std::string* host_path, bool* reg
     // What the cache knows of the entries holds from the time the run
     // enters their directory, not from an older reading.
     state.RecheckNames(host_directory);
+    state.open_directory_short_reads_end = ShortReadsEndFiles(host_directory);
     state.open_directory_dos.assign(1, static_cast<char>('A' + path.drive));
     state.open_directory_dos += directory.path;
     state.open_directory_host = std::move(host_directory);
@@ -227,15 +260,17 @@ bool OpenFile(const char* name, Handle* handle) {
   }
   if (fd < 0) return false;
   // DOS opens no directories or devices: what the cache does not know as a
-  // regular file is asked of the host.
+  // regular file is asked of the host, and so is a file whose short read
+  // would not tell its end.
+  bool stat_needed = !regular || !state.open_directory_short_reads_end;
   struct stat info;
-  if (!regular && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+  if (stat_needed && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
     close(fd);
     return false;
   }
   if (!TakeHandle(fd, handle)) return false;
   OpenFileEntry& entry = state.handles[*handle];
-  if (!regular) {
+  if (stat_needed) {
     entry.info = info;
     entry.stat_known = true;
   }
@@ -330,9 +365,10 @@ bool SeekFile(Handle handle, uint8_t origin, int32_t offset, uint32_t* position)
 
 // A regular file read as read(2) delivers it, except that a read that
 // comes back short is taken as the end, so that no read is made only to see
-// the end again. Linux cuts a read of a regular file short only at its end
-// (or for a fatal signal, which ends the run); where the size at opening is
-// known, a short read before it is read on from all the same.
+// the end again. Where the size at opening is not known, the file lies on
+// a file system that cuts a read short only at the end (ShortReadsEndFiles;
+// or for a fatal signal, which ends the run); where it is known, a short
+// read before it is read on.
 struct DescriptorReader {
   int fd;
   bool size_known;

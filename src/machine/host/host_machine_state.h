@@ -26,8 +26,9 @@ constexpr int kHandleCount = 20;
 struct OpenFileEntry {
   int fd = -1;
   // What fstat said, once asked: a file that the names cache knows as a
-  // regular file is opened without it, and most end within their first
-  // read, which then needs no size.
+  // regular file, on a file system whose short reads end files, is opened
+  // without it, and most such files end within their first read, which
+  // then needs no size.
   bool stat_known = false;
   struct stat info {};
   uint64_t position = 0;   // kept here, so that signing needs no lseek
@@ -108,6 +109,8 @@ struct HostMachine::State {
   mutable std::string open_directory_dos;
   mutable std::string open_directory_host;
   mutable uint64_t open_directory_serial = 0;  // grows with every new one
+  // Whether a short read of a regular file there is its end.
+  mutable bool open_directory_short_reads_end = false;
   // The names of the open directory once looked up (null until then, and
   // whenever an entry of `names` may have gone).
   mutable DirectoryNames* open_directory_names = nullptr;
