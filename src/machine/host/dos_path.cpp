@@ -1,15 +1,25 @@
 #include "machine/host/dos_path.h"
 
+#include <array>
 #include <cstring>
 
 namespace host {
 namespace {
 
+// The characters of an 8.3 name, as a table: the test runs for every
+// character of every path the programs name and every host entry read.
+constexpr std::array<bool, 256> kNameCharacters = [] {
+  std::array<bool, 256> table{};
+  for (char c = 'A'; c <= 'Z'; ++c) table[static_cast<unsigned char>(c)] = true;
+  for (char c = '0'; c <= '9'; ++c) table[static_cast<unsigned char>(c)] = true;
+  for (const char* c = "!#$%&'()-@^_`{}~"; *c != '\0'; ++c)
+    table[static_cast<unsigned char>(*c)] = true;
+  return table;
+}();
+
 bool IsNameCharacter(char c, bool wildcards) {
-  if (c >= 'A' && c <= 'Z') return true;
-  if (c >= '0' && c <= '9') return true;
-  if (wildcards && (c == '*' || c == '?')) return true;
-  return std::strchr("!#$%&'()-@^_`{}~", c) != nullptr && c != '\0';
+  if (kNameCharacters[static_cast<unsigned char>(c)]) return true;
+  return wildcards && (c == '*' || c == '?');
 }
 
 char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
@@ -92,9 +102,10 @@ bool IsValidShortName(const std::string& name, bool wildcards) {
   return IsValidShortName(name.data(), name.size(), wildcards);
 }
 
-std::string ShortNameOf(const std::string& host_name) {
-  std::string upper;
-  for (char c : host_name) upper += UpperCase(c);
+std::string ShortNameOf(std::string_view host_name) {
+  if (host_name.size() > 12) return {};  // longer than any 8.3 name
+  std::string upper(host_name);
+  for (char& c : upper) c = UpperCase(c);
   return IsValidShortName(upper) ? upper : std::string();
 }
 

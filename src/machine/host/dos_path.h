@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -19,7 +20,7 @@ bool IsValidShortName(const std::string& name, bool wildcards = false);
 
 // The DOS spelling of a host directory entry: upper case, or empty when the
 // entry is not a valid 8.3 name (such entries are invisible to the programs).
-std::string ShortNameOf(const std::string& host_name);
+std::string ShortNameOf(std::string_view host_name);
 
 struct CanonicalPath {
   bool ok = false;

@@ -133,13 +133,14 @@ uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
 // it (O_NOATIME is for the file's owner): a check leaves no trace. An entry
 // that turned into a FIFO does not hold the run up (O_NONBLOCK, which
 // changes nothing for regular files); `extra` adds flags.
-int OpenForReading(const char* host_path, int extra = 0) {
+// `path` is taken from `directory_fd` when it is relative.
+int OpenForReading(int directory_fd, const char* path, int extra = 0) {
   int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | extra;
-  int fd = open(host_path, flags | O_NOATIME);
-  if (fd < 0 && errno == EPERM) fd = open(host_path, flags);
+  int fd = openat(directory_fd, path, flags | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = openat(directory_fd, path, flags);
   if (fd < 0 && errno == EMFILE && !ActiveState().closing.Empty()) {
     ActiveState().closing.Flush();  // the descriptors that wait to be closed
-    return OpenForReading(host_path, extra);
+    return OpenForReading(directory_fd, path, extra);
   }
   return fd;
 }
@@ -234,7 +235,12 @@ int OpenInDirectory(const CanonicalPath& path, std::string* host_path, bool* reg
   // become a link since, the open fails (ELOOP) and the name is resolved
   // again, so that no link is followed unchecked.
   *regular = entry->regular;
-  return OpenForReading(host_path->c_str(), entry->regular ? O_NOFOLLOW : 0);
+  int extra = entry->regular ? O_NOFOLLOW : 0;
+  // From the drive's folder, whose own path is then not walked again.
+  int folder_fd = state.DriveFolderFd(path.drive);
+  if (folder_fd < 0) return OpenForReading(AT_FDCWD, host_path->c_str(), extra);
+  size_t below_folder = state.config.drive_roots[path.drive].size() + 1;
+  return OpenForReading(folder_fd, host_path->c_str() + below_folder, extra);
 }
 
 // Asks the host what an open file is, once.

@@ -119,6 +119,9 @@ struct HostMachine::State {
   mutable std::string opening_path;
   // Files that were only read are closed for the host in batches.
   ClosingBatch closing;
+  // Descriptors of the drives' folders (O_PATH), opened when first needed
+  // and closed with the names; -1 where none is open.
+  mutable std::array<int, 26> drive_folder_fds = NoFolderFds();
   // Signing ahead: made at the first run of files in one directory; the
   // serial of the directory signed last, how many of its files were signed
   // in a row, and how far into its order signings are planned.
@@ -150,6 +153,16 @@ struct HostMachine::State {
   bool InsideDrive(const std::string& host_path, uint8_t drive) const;
   void ForgetOpenDirectory() const;
   void ForgetNames() const;
+  // The descriptor of `drive`'s folder, or -1 when it cannot be opened.
+  int DriveFolderFd(uint8_t drive) const;
+  void CloseDriveFolders() const;
+  ~State() { CloseDriveFolders(); }
+
+  static std::array<int, 26> NoFolderFds() {
+    std::array<int, 26> fds;
+    fds.fill(-1);
+    return fds;
+  }
 };
 
 // The active machine, used by the service functions.

@@ -1,5 +1,6 @@
 // Drive mapping and the resolution of canonical DOS paths to host paths.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,6 +142,22 @@ void HostMachine::State::ForgetOpenDirectory() const {
 void HostMachine::State::ForgetNames() const {
   names.clear();
   ForgetOpenDirectory();
+  // A drive's folder that others replaced is found again by its path.
+  CloseDriveFolders();
+}
+
+int HostMachine::State::DriveFolderFd(uint8_t drive) const {
+  int& fd = drive_folder_fds[drive];
+  if (fd < 0 && !config.drive_roots[drive].empty())
+    fd = open(config.drive_roots[drive].c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return fd;
+}
+
+void HostMachine::State::CloseDriveFolders() const {
+  for (int& fd : drive_folder_fds) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
 }
 
 CanonicalPath HostMachine::State::Canonical(const char* dos_name, bool wildcards) const {
