@@ -66,6 +66,12 @@ TEST(BadListing, EveryListingEndsInTheSummaryWithTheLinesItCouldUse) {
       {"a 1 MB line, then a usable one",
        std::string(1 << 20, 'x') + "\r\n" + DirLine("\\") + FileLine("A", "TXT"),
        DirLine("\\") + RecordOf(FileLine("A", "TXT"), "abc")},
+      // What follows the first 64 KiB of a line is not taken as a line of
+      // its own: the file line after it is read as after any line that is
+      // no directory line, in the directory where the walk stands.
+      {"a line of 64 KiB that ends like a directory line",
+       std::string(1 << 16, 'x') + DirLine("\\DOS") + FileLine("A", "TXT"),
+       RecordOf(FileLine("A", "TXT"), "abc")},
       {"NUL bytes in the lines",
        std::string(300, '\0') + "\n" + DirLine("\\") + std::string("\0\0\0", 3) + "\r\n" +
            FileLine("A", "TXT"),

@@ -15,8 +15,10 @@ namespace {
 // Bytes are taken from the window in pieces of this size.
 constexpr uint16_t kPiece = 64;
 
-// Where the line being copied has got to. `column` counts every byte taken,
-// also those of an overlong line that no longer fit.
+// Where the line being copied has got to. `column` counts the bytes taken,
+// also those of an overlong line that no longer fit, up to one past the
+// buffer: a count that went on would wrap after 64 KiB and let the rest of
+// the line be stored as if it began one.
 struct LineCursor {
   uint16_t column = 0;
 };
@@ -31,9 +33,11 @@ bool RefillWindow() {
 
 bool EnsureByte() { return State.WindowPos < State.WindowCount || RefillWindow(); }
 
-void StoreByte(LineCursor& line, uint8_t byte) {
-  if (line.column < kLineCapacity) State.LineBuffer[line.column] = byte;
-  ++line.column;
+// Stores bytes taken from the window; those past the buffer only count.
+void StoreBytes(LineCursor& line, const uint8_t* bytes, uint16_t count) {
+  uint16_t i = 0;
+  for (; i < count && line.column < kLineCapacity; ++i) State.LineBuffer[line.column++] = bytes[i];
+  if (i < count) line.column = kLineCapacity + 1;
 }
 
 // Takes `count` bytes whatever their values. False at the end of the file.
@@ -45,7 +49,7 @@ bool TakeRaw(LineCursor& line, uint16_t count) {
     if (take > kPiece) take = kPiece;
     uint8_t piece[kPiece];
     machine::LoadBlock(State.WindowBlock, State.WindowPos, piece, take);
-    for (uint16_t i = 0; i < take; ++i) StoreByte(line, piece[i]);
+    StoreBytes(line, piece, take);
     State.WindowPos = static_cast<uint16_t>(State.WindowPos + take);
     count = static_cast<uint16_t>(count - take);
   }
@@ -60,14 +64,13 @@ bool TakeThroughLineFeed(LineCursor& line) {
     uint16_t take = ready < kPiece ? ready : kPiece;
     uint8_t piece[kPiece];
     machine::LoadBlock(State.WindowBlock, State.WindowPos, piece, take);
-    for (uint16_t i = 0; i < take; ++i) {
-      StoreByte(line, piece[i]);
-      if (piece[i] == kLineFeed) {
-        State.WindowPos = static_cast<uint16_t>(State.WindowPos + i + 1);
-        return true;
-      }
-    }
-    State.WindowPos = static_cast<uint16_t>(State.WindowPos + take);
+    uint16_t end = 0;
+    while (end < take && piece[end] != kLineFeed) ++end;
+    bool found = end < take;
+    uint16_t stored = found ? static_cast<uint16_t>(end + 1) : take;
+    StoreBytes(line, piece, stored);
+    State.WindowPos = static_cast<uint16_t>(State.WindowPos + stored);
+    if (found) return true;
   }
 }
 
