@@ -101,6 +101,24 @@ TEST(WholeDriveRun, UnchangedDriveGivesAnEmptyPageAndFourZeroCounts) {
   EXPECT_EQ(result.open_handles, 0);
 }
 
+// More missing files than a 16-bit counter holds: the count stops at its
+// top instead of wrapping to a clean-looking 0.
+TEST(WholeDriveRun, ACountPastItsTopShowsTheTop) {
+  Scenario drive;
+  std::string reference = DirectoryLine("\\", 'C');
+  const std::string gone = Record("GONE", "TXT", kData);
+  reference.reserve(reference.size() + gone.size() * 65536);
+  for (int i = 0; i < 65536; ++i) reference += gone;
+  drive.WriteFile("VALID1.REF", reference);
+  // Missing files only counted (the main menu's toggle), so no page fills.
+  drive.Keys("TV{Enter}1B k{Esc}");
+  RunResult result = drive.Run(SigwardMain);
+  const headless::Screen* summary = FirstScreenWith(result, "PRESS ANY KEY");
+  ASSERT_NE(summary, nullptr) << result.last.Dump();
+  const char* counts[4] = {"0", "65535", "0", "0"};
+  ExpectSummary(*summary, counts);
+}
+
 TEST(WholeDriveRun, ListsChangedMissingAndUnreadableFilesUnderAnyDriveLetter) {
   struct Case {
     const char* keys;

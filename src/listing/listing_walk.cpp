@@ -120,7 +120,7 @@ LineResult ClassifyLine() {
     // The path applies to the current drive, whatever drive the line shows.
     if (BuildCurrentPath() && machine::ChangeDirectory(State.CurrentPath))
       return LineResult::DirectoryEntered;
-    ++State.Run.MissingDirCount;
+    CountOne(State.Run.MissingDirCount);
     if (!State.IgnoreMissing) {
       ListMissingDirectory();
       if (State.Run.ValidateRun == ValidatePath) return LineResult::Skip;
@@ -133,7 +133,7 @@ LineResult ClassifyLine() {
   if (line[0] == kCarriageReturn || line[0] == ' ' || line[1] == 'o') return LineResult::Skip;
   if (!BuildTargetName()) return LineResult::Skip;
   if (!OpenTarget()) {
-    ++State.Run.MissingFileCount;
+    CountOne(State.Run.MissingFileCount);
     if (!State.IgnoreMissing) ListMissingFile();
     return LineResult::Skip;
   }

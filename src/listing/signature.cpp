@@ -40,7 +40,7 @@ bool SignTarget() {
   // What was summed of an unreadable file is not used; the next OpenTarget
   // starts from zero.
   console::Beep();
-  ++State.Run.ReadErrorCount;
+  CountOne(State.Run.ReadErrorCount);
   console::WriteScript(SCREEN_SCRIPT(R"~([NL] [A=0C] "Read error in " [A=0F] [22] [STAY])~"));
   console::WriteString(State.TargetName);
   console::WriteScript(SCREEN_SCRIPT(R"~([22] [A=0B] " " [STAY])~"));

@@ -48,6 +48,13 @@ struct RunState {
   bool ReportStarted = false;  // this run's report file was created
 };
 
+// Adds one to one of a run's four counters. A counter that has reached
+// 65,535 stays there: a run with more missing or changed files than that
+// must not show 0 of them, as a count that wrapped would.
+inline void CountOne(uint16_t& counter) {
+  if (counter != 0xFFFF) ++counter;
+}
+
 struct ProgramState {
   // Screen-script writer.
   uint8_t TextAttribute = 0x07;  // given to every character stored

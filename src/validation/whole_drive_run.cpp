@@ -30,7 +30,7 @@ bool CompareSignature() {
 
 void CompareAndList(bool page) {
   if (!CompareSignature()) {
-    ++State.Run.ChangedCount;
+    CountOne(State.Run.ChangedCount);
     console::WriteScript(SCREEN_SCRIPT(R"~([NL] [A=0F] [22] [STAY])~"));
     console::WriteString(State.TargetName);
     MarkChange();
