@@ -278,6 +278,29 @@ TEST(ReportFile, ARowFilledToTheEndIsOneLineAndItsContinuationTheNext) {
   EXPECT_EQ(drive.ReadFile("R.TXT").substr(0, expected.size()), expected);
 }
 
+// A result line of exactly 80 characters leaves the row below it blank
+// (the writer has wrapped, and the next result begins with a new line), and
+// one of 81 or more goes on in a row that may begin with a space: neither
+// row is the end of the page's results.
+TEST(ReportFile, ResultLinesEndingAtTheLastColumnDoNotEndThePagesCapture) {
+  Scenario drive;
+  const std::string path = "\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCD";
+  const std::string gone = path + "\\ABCDEFGH\\ABCDEF";  // missing on the drive
+  drive.MakeDirectory("ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCD");
+  drive.WriteFile("VALID1.REF", DirectoryLine(path) + Record("README", "TXT", kReadMe) +
+                                    Record("BOOK", "DOC", kBook) + DirectoryLine(gone) +
+                                    DirectoryLine("\\") + Record("GONE", "TXT", kData));
+  drive.Keys("V{Enter}51\\R.TXT{Enter}B k");
+  drive.Run(SigwardMain);
+  std::string readme = "\"README.TXT\" Unfound " + path;
+  std::string book = "\"BOOK.DOC\" Unfound " + path;
+  ASSERT_EQ(readme.size(), 80u);
+  ASSERT_EQ(gone.size(), 75u);  // "Path:" and the path fill the row
+  std::string expected = readme + "\r\n" + book + " \r\n" + "Path:" + gone + "\r\n" +
+                         " Unfound \r\n" + "\"GONE.TXT\" Unfound \\ \r\n" + "\r\n";
+  EXPECT_EQ(drive.ReadFile("R.TXT").substr(0, expected.size()), expected);
+}
+
 TEST(ReportFile, SetupAsksAgainWithoutABackslashAndEscCancelsTheReport) {
   Scenario drive;
   MakeExampleDrive(drive);

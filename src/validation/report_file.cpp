@@ -37,10 +37,22 @@ void AppendRow(uint8_t row, bool blink_upper_case) {
   State.OutputFill = static_cast<uint16_t>(State.OutputFill + length);
 }
 
-bool RowBeginsWithSpace(uint8_t row) {
-  uint16_t cell =
-      machine::LoadVideoCell(State.VideoSegment, static_cast<uint16_t>(row * kColumns * 2));
-  return static_cast<uint8_t>(cell) == ' ';
+uint8_t CharacterAt(uint8_t row, uint8_t column) {
+  return static_cast<uint8_t>(machine::LoadVideoCell(
+      State.VideoSegment, static_cast<uint16_t>((row * kColumns + column) * 2)));
+}
+
+bool RowBeginsWithSpace(uint8_t row) { return CharacterAt(row, 0) == ' '; }
+
+// A character in the last column made the writer go on in the next row at
+// once: that row holds the rest of the result, or is left blank by the next
+// result's new line when the result ended there.
+bool RowFilledToTheEnd(uint8_t row) { return CharacterAt(row, kColumns - 1) != ' '; }
+
+bool RowIsBlank(uint8_t row) {
+  for (uint8_t column = 0; column < kColumns; ++column)
+    if (CharacterAt(row, column) != ' ') return false;
+  return true;
 }
 
 bool SameNameIgnoringCase(const char* a, const char* b) {
@@ -101,7 +113,13 @@ bool ReportInProgress() { return State.Run.ReportStarted && State.OutputOpen; }
 void CapturePage() {
   if (!ReportInProgress()) return;
   AppendRow(2, true);
-  for (uint8_t row = 3; row < 25 && !RowBeginsWithSpace(row); ++row) AppendRow(row, true);
+  for (uint8_t row = 3; row < 25; ++row) {
+    if (RowBeginsWithSpace(row)) {
+      if (!RowFilledToTheEnd(static_cast<uint8_t>(row - 1))) break;  // the results are over
+      if (RowIsBlank(row)) continue;
+    }
+    AppendRow(row, true);
+  }
   if (State.OutputFill >= kFlushThreshold) FlushOutput();
 }
 

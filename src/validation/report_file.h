@@ -14,7 +14,8 @@ void SetUpReport();
 // by a failed write.
 bool ReportInProgress();
 // Appends row 2 and the rows after it up to the first that begins with a
-// space, blinking characters upper-cased. Writes the block out from 60000
+// space, blinking characters upper-cased; a row after one filled to its last
+// column is a result's rest (or, blank, passed over), not the end. Writes the block out from 60000
 // bytes on. Does nothing unless a report is in progress.
 void CapturePage();
 // Pre: the summary screen is complete. Appends an empty line and rows 0 to
