@@ -152,6 +152,26 @@ TEST(CreationRun, AListingOfMissingDirectoriesGivesAnEmptyStampedFile) {
   EXPECT_EQ(result.open_handles, 0);
 }
 
+// A listing with LF alone at its line ends (as a Unix tool leaves it): the
+// empty line under each directory line holds nothing but its LF, and no
+// byte of the directory line before it makes it a directory line too.
+TEST(CreationRun, AListingWithLineFeedsAloneKeepsItsDirectories) {
+  Fixture f;
+  f.Kept("Directory of C:\\\n");
+  f.Dropped("\n");
+  f.drive.WriteFile("REPORT.TXT", "abc");
+  f.listing += "REPORT   TXT       12,345 03-15-96  10:42a\n";
+  f.expected += RecordOf("REPORT   TXT       12,345 03-15-96  10:42a\n", "abc");
+  f.Kept("Directory of C:\\UTILS\n");
+  f.Dropped("\n");
+  f.drive.WriteFile("UTILS/TOOL.EXE", "tool");
+  f.listing += "TOOL     EXE        4,096 03-15-96  10:42a\n";
+  f.expected += RecordOf("TOOL     EXE        4,096 03-15-96  10:42a\n", "tool");
+  RunResult result = f.Create(std::string(kCreate) + " ");
+  EXPECT_EQ(f.drive.ReadFile("VALID1.REF"), f.expected);
+  EXPECT_EQ(result.last.Text(14), " 0 Missing directories.") << result.last.Dump();
+}
+
 std::vector<std::string> records_read;
 
 TEST(CreationRun, RecordModeReadsTheReferenceFileBackLineByLine) {

@@ -121,6 +121,9 @@ bool NextTextLine() {
   LineCursor line;
   if (!TakeThroughLineFeed(line)) return false;
   EndOverlongLine(line);
+  // A line of its LF alone would leave column 1 as the line before had it,
+  // and an "i" there makes a directory line.
+  if (line.column == 1) State.LineBuffer[1] = 0;
   return true;
 }
 

@@ -5,7 +5,9 @@
 // and 0Dh) and ends it at the first LF after them.
 //
 // A delivered line always ends with an LF inside LineBuffer; the bytes after
-// that LF are left over from earlier lines and mean nothing. A line longer
+// that LF are left over from earlier lines and mean nothing (a text line of
+// its LF alone has column 1 cleared, so that its kind is not the earlier
+// line's). A line longer
 // than LineBuffer is cut: its first 262 bytes are kept and CR LF end it.
 #pragma once
 
