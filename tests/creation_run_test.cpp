@@ -12,6 +12,7 @@
 #include "listing_fixture.h"
 #include "machine/headless/scenario.h"
 #include "shell/sigward.h"
+#include "validation_fixture.h"
 
 namespace {
 
@@ -322,6 +323,24 @@ TEST(CreationRun, AFailedWriteKeepsTheEarlierWrites) {
   result = full.Create();
   EXPECT_NE(result.last.FindRow("Error writing to file"), -1) << result.last.Dump();
   EXPECT_EQ(full.drive.ReadFile("VALID1.REF"), FirstBlock(full.expected));
+}
+
+// DOS writes a file's size into its directory entry when it is closed, so
+// a failed close loses what was written: it is a failed write, at the end
+// of the listing as at its end while passing over a missing directory.
+TEST(CreationRun, AFailedCloseOfTheReferenceFileIsAFailedWrite) {
+  for (bool ends_missing : {false, true}) {
+    SCOPED_TRACE(ends_missing);
+    Fixture f;
+    f.Kept(DirLine("\\"));
+    f.File("", "REPORT", "TXT", "abc");
+    if (ends_missing) f.Dropped(DirLine("\\GONE") + FileLine("X", "TXT"));
+    f.drive.Fail(Fault{Service::CloseFile, 1, "VALID1.REF"});
+    RunResult result = f.Create(std::string(kCreate) + " " + kThroughSummary);
+    EXPECT_NE(validation_test::FirstScreenWith(result, "Error writing to file  PRESS ANY KEY"),
+              nullptr);
+    EXPECT_NE(validation_test::FirstScreenWith(result, " Results of creating "), nullptr);
+  }
 }
 
 TEST(CreationRun, TheListingNotFoundOrTheFileNotCreatedLeavesNoFile) {

@@ -390,6 +390,20 @@ TEST(ReportFile, AFailedLastWriteShowsTheSummaryAgainWithoutRenaming) {
   EXPECT_EQ(drive.ReadFile("Z1Y2X3W4.TTT"), "");
 }
 
+// A probe file whose close fails may lack what was written to it: the old
+// report stays, and the summary says that the report was not made.
+TEST(ReportFile, AFailedCloseLeavesTheOldReport) {
+  Scenario drive;
+  MakeExampleDrive(drive);
+  drive.Fail({headless::Service::CloseFile, 1, "Z1Y2X3W4.TTT"});
+  drive.Keys("V{Enter}51\\REPORT.TXT{Enter}B k k");
+  RunResult result = drive.Run(SigwardMain);
+  EXPECT_NE(FirstScreenWith(result, "Error writing to file"), nullptr);
+  EXPECT_NE(FirstScreenWith(result, "Report file was not created"), nullptr);
+  EXPECT_EQ(FirstScreenWith(result, "Report file was created"), nullptr);
+  EXPECT_EQ(drive.ReadFile("REPORT.TXT"), "an older report");
+}
+
 TEST(WholeDriveRun, AMissingReferenceFileEndsInTheSummaryOfNothing) {
   Scenario drive;
   MakeDrive(drive);

@@ -65,6 +65,5 @@ void RunCreation() {
         break;
     }
   }
-  FlushOutput();
-  CloseOutput();
+  FinishOutput();
 }

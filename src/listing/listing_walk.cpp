@@ -145,7 +145,7 @@ void SkipToNextDirectory() {
   do {
     bool delivered = text_mode ? NextTextLine() : NextRecordLine();
     if (!delivered) {
-      if (text_mode) FlushOutput();
+      if (text_mode) FinishOutput();
       ReenterMainLoop();
     }
   } while (State.LineBuffer[1] != 'i');

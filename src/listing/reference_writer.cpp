@@ -34,6 +34,9 @@ void PadShortLine() {
   State.LineBuffer[column] = kLineFeed;
 }
 
+const uint8_t* const kWriteError =
+    SCREEN_SCRIPT(R"~([A=0C] [NL] [NL] "Error writing to file " [STAY])~");
+
 [[noreturn]] void ReportOutputError(const uint8_t* script) {
   console::Beep();
   console::WriteScript(script);
@@ -87,13 +90,18 @@ void FlushOutput() {
       machine::WriteFile(State.OutputHandle, State.OutputBlock, 0, 0, &done);
   }
   CloseOutput();
-  ReportOutputError(SCREEN_SCRIPT(R"~([A=0C] [NL] [NL] "Error writing to file " [STAY])~"));
+  ReportOutputError(kWriteError);
 }
 
-void CloseOutput() {
-  if (!State.OutputOpen) return;
-  machine::CloseFile(State.OutputHandle);
+bool CloseOutput() {
+  if (!State.OutputOpen) return true;
   State.OutputOpen = false;
+  return machine::CloseFile(State.OutputHandle);
+}
+
+void FinishOutput() {
+  FlushOutput();
+  if (!CloseOutput()) ReportOutputError(kWriteError);
 }
 
 void CreateOutputFile(const char* name) {

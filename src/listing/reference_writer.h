@@ -28,8 +28,13 @@ void AppendLine();
 // write closes the file, shows "Error writing to file " and re-enters the
 // main loop.
 void FlushOutput();
-// Closes the output file, if one is open.
-void CloseOutput();
+// Closes the output file, if one is open. False when the close failed: DOS
+// records a file's size when it is closed, so the file may lack what was
+// written to it.
+bool CloseOutput();
+// The regular end of an output file: the waiting bytes written out and the
+// file closed. A failed close is reported like a failed write.
+void FinishOutput();
 // Creates (or empties) `name` as the output file with an empty block. On
 // failure shows "Error creating file " and re-enters the main loop.
 void CreateOutputFile(const char* name);

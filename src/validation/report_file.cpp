@@ -128,8 +128,7 @@ void FinishReport() {
   machine::StoreBlock(State.OutputBlock, State.OutputFill, kEmptyLine, sizeof kEmptyLine);
   State.OutputFill = static_cast<uint16_t>(State.OutputFill + sizeof kEmptyLine);
   for (uint8_t row = 0; row < 20; ++row) AppendRow(row, false);
-  FlushOutput();
-  CloseOutput();
+  FinishOutput();
   State.Run.ReportStarted = false;
   machine::ChangeDirectory(State.ReportDirectory);
   // A report named like the probe file is the probe file: nothing to move.
