@@ -192,6 +192,28 @@ TEST(DirectoryTreeRun, ATreeMappedOntoTheWholeDriveStartsAtTheRoot) {
   EXPECT_EQ(result.last.Text(3), "\"B.TXT\" Changed \\DATA");
 }
 
+// A reference file made from a listing with LF alone at its line ends has
+// directory lines without CR; their paths end at the LF, for the runs that
+// look for a path as for the walk that enters it.
+TEST(DirectoryTreeRun, DirectoryLinesWithoutCrAreFound) {
+  struct Case {
+    const char* keys;
+    const char* row;
+  } cases[] = {
+      {"2B\\DOS{Enter}{Enter}", "\"EDIT.COM\" Changed \\DOS"},
+      {"3B\\DOS{Enter}EDIT.COM{Enter}", "\"EDIT.COM\" Changed \\DOS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Scenario drive;
+    drive.WriteFile("VALID1.REF", "Directory of C:\\DOS\n" + Record("EDIT", "COM", "old"));
+    drive.WriteFile("DOS/EDIT.COM", "new");
+    drive.Keys(std::string("V{Enter}") + c.keys);
+    RunResult result = drive.Run(SigwardMain);
+    EXPECT_GE(result.last.FindRow(c.row), 0) << result.last.Dump();
+  }
+}
+
 TEST(DirectoryTreeRun, AsksForTheReportAgainAfterAnotherKeyAndEndsItInTheSummary) {
   Scenario drive;
   MakeDrive(drive);

@@ -37,7 +37,10 @@ bool MatchDirectoryLine() {
   size_t i = 0;
   for (; path[i] != 0; ++i)
     if (i >= kRoom - 1 || line[i] != path[i]) return false;
-  return line[i] == 0x0D || (line[i] == '\\' && State.Run.TreeMode == TreeAll);
+  // The path ends at its CR, or at the LF of a line without one, as the
+  // walk that enters the directory has it.
+  bool path_ends = line[i] == 0x0D || line[i] == 0x0A;
+  return path_ends || (line[i] == '\\' && State.Run.TreeMode == TreeAll);
 }
 
 bool MatchFileLine() {
