@@ -1,7 +1,11 @@
 // SIGWARD's shell: start-up, the main menu and its keys, the command line,
 // the memory failure, the exit, the drive and path prompts and the read-me.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "console/writer.h"
@@ -10,6 +14,7 @@
 #include "shell/program_state.h"
 #include "shell/prompts.h"
 #include "shell/sigward.h"
+#include "validation_fixture.h"
 
 namespace {
 
@@ -230,6 +235,40 @@ TEST(DrivePrompt, LettersSelectExistingDrives) {
     EXPECT_EQ(first.Attribute(3, 1), 0x03);
     EXPECT_EQ(first.CursorColumn(), 65);
   }
+}
+
+// A creation or a validation on another drive walks that drive's
+// directories; the main loop puts back the directory that was current when
+// the drive was chosen, where the listing and the reference file are.
+TEST(DrivePrompt, TheMainLoopReturnsToTheChosenDrivesDirectory) {
+  Scenario drive;
+  const std::string d = drive.Root() + "-d";
+  drive.MapDrive('D', d);
+  std::filesystem::create_directories(d + "/UTILS");
+  std::ofstream(d + "/UTILS/TOOL.EXE") << "tool";
+  std::ofstream(d + "/DIR_FILS.LST")
+      << "Directory of D:\\UTILS\r\nTOOL     EXE        4,096 03-15-96  10:42a\r\n";
+  const utimbuf listing_time = {820000000, 820000000};  // whole, even seconds as DOS keeps them
+  utime((d + "/DIR_FILS.LST").c_str(), &listing_time);
+  // The proofread's drive prompt, back to the main menu; a creation; then
+  // run 1 with the new reference file.
+  drive.Keys("PCd{Esc}CB1{Enter} kV1B k{Esc}");
+  RunResult result = drive.Run(SigwardMain);
+  EXPECT_TRUE(std::filesystem::exists(d + "/VALID1.REF"));
+  EXPECT_EQ(validation_test::FirstScreenWith(result, "Error reading list/reference file"), nullptr);
+  const Screen* summary = validation_test::FirstScreenWith(result, "Results of the Validation");
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->Text(16), " 0 File/s that are not exactly the same.") << summary->Dump();
+  struct stat reference;
+  ASSERT_EQ(stat((d + "/VALID1.REF").c_str(), &reference), 0);
+  EXPECT_EQ(reference.st_mtime, listing_time.modtime);
+
+  // A directory chosen at the proofread's path prompt on that drive stays
+  // the one to return to.
+  std::filesystem::rename(d + "/DIR_FILS.LST", d + "/UTILS/DIR_FILS.LST");
+  drive.Keys("PCdB\\UTILS{Enter}TOOL.EXE{Enter}k{Esc}CB2{Enter} k");
+  result = drive.Run(SigwardMain);
+  EXPECT_TRUE(std::filesystem::exists(d + "/UTILS/VALID2.REF")) << result.last.Dump();
 }
 
 TEST(DrivePrompt, ErrorMessageForThePause) {

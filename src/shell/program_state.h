@@ -76,6 +76,10 @@ struct ProgramState {
   machine::Block ListBlock;      // 64 KB: picker slots
   machine::Block WindowBlock;    // the line reader's 30000-byte window
   char StartDirectory[66] = {};  // "\" and the start drive's directory
+  // "\" and the directory that the main loop returns to on a drive other
+  // than the start drive: current when the drive was chosen, or chosen
+  // since at the path prompt. The runs' walks change directories too.
+  char DriveDirectory[66] = {};
   uint8_t StartDrive = 0;
   uint8_t CurrentDrive = 0;
   uint8_t StartVideoMode = 0;

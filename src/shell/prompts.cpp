@@ -13,6 +13,13 @@ using console::WriteScript;
 
 enum class PathStart : uint8_t { Heading, Entry };
 
+// The directory the user has made current, for the main loop to return to
+// on a drive other than the start drive.
+void KeepDriveDirectory() {
+  State.DriveDirectory[0] = '\\';
+  machine::GetCurrentDirectory(State.DriveDirectory + 1);
+}
+
 LineOutcome PathPromptFrom(PathStart start) {
   for (;;) {
     if (start == PathStart::Heading) {
@@ -35,8 +42,10 @@ LineOutcome PathPromptFrom(PathStart start) {
       return LineOutcome::Cancelled;
     }
     if (State.Run.ValidateRun != ValidateOff) return LineOutcome::Entered;
-    if (machine::ChangeDirectory(reinterpret_cast<const char*>(State.InputLine)))
+    if (machine::ChangeDirectory(reinterpret_cast<const char*>(State.InputLine))) {
+      KeepDriveDirectory();
       return LineOutcome::Entered;
+    }
     console::Beep();
     WriteScript(SCREEN_SCRIPT(R"~([NL] [NL] [A=0C] "Path unfound " [STAY])~"));
     if (console::PressAnyKey().outcome == KeyOutcome::Escape) return LineOutcome::Cancelled;
@@ -59,6 +68,7 @@ void DrivePrompt() {
       machine::SelectDrive(drive);
       if (machine::GetCurrentDrive() == drive) {
         State.CurrentDrive = drive;
+        KeepDriveDirectory();
         return;
       }
     }

@@ -137,7 +137,8 @@ void ResetForNextPass() {
   State.CurrentPath[0] = '\\';
   State.Run = RunState{};
   machine::FillBlock(State.ListBlock, 0, 0, 64000);
-  if (State.CurrentDrive == State.StartDrive) machine::ChangeDirectory(State.StartDirectory);
+  machine::ChangeDirectory(State.CurrentDrive == State.StartDrive ? State.StartDirectory
+                                                                  : State.DriveDirectory);
   StampNewReferenceFile();
 }
 
