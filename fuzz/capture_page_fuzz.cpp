@@ -1,9 +1,10 @@
 // The report's row rule: CapturePage over arbitrary screens (characters and
 // attributes from the input), many pages in a row so that the block is
 // written out on the way, against a plain model of the rule: row 2 and the
-// rows after it up to one that begins with a space, each up to its first
-// pair of adjacent spaces (the first kept), blinking letters upper-cased,
-// then CR LF.
+// rows after it up to one that begins with a space (unless the row before
+// is filled to its last column: then it is taken, or passed over when
+// blank), each up to its first pair of adjacent spaces (the first kept),
+// blinking letters upper-cased, then CR LF.
 #include <cstring>
 #include <string>
 
@@ -64,9 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input.assign(reinterpret_cast<const char*>(data), size);
   // Up to 80 pages: enough rows to write the block out more than once.
   pages = 1 + data[0] % 80;
+  auto character = [](int row, int column) { return static_cast<uint8_t>(CellAt(row, column)); };
   std::string page = ModelRow(2);
-  for (int row = 3; row < kRows && static_cast<uint8_t>(CellAt(row, 0)) != ' '; ++row)
+  for (int row = 3; row < kRows; ++row) {
+    if (character(row, 0) == ' ') {
+      if (character(row - 1, kColumns - 1) == ' ') break;
+      bool blank = true;
+      for (int column = 0; column < kColumns; ++column)
+        blank = blank && character(row, column) == ' ';
+      if (blank) continue;
+    }
     page += ModelRow(row);
+  }
   expected.clear();
   for (int i = 0; i < pages; ++i) expected += page;
   headless::RunResult result = fuzz::RunOnDrive(Capture);

@@ -64,8 +64,9 @@ void CheckMatches() {
 
   std::string path = line.substr(15);
   char after = path[normal.size()];
+  bool path_ends = after == '\r' || after == '\n';
   bool directory =
-      path.compare(0, normal.size(), normal) == 0 && (after == '\r' || (after == '\\' && tree_all));
+      path.compare(0, normal.size(), normal) == 0 && (path_ends || (after == '\\' && tree_all));
   fuzz::Check(MatchDirectoryLine() == directory, "MatchDirectoryLine differs from the model");
   // A NUL in the fields ends the name as C text.
   std::string name = ModelFileName(line).c_str();
