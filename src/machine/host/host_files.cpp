@@ -448,8 +448,12 @@ void PlanAhead(const OpenFileEntry& entry, uint16_t chunk) {
   size_t to = std::min(ordered.size(), next + kAheadFiles);
   if (from >= to) return;
   std::vector<std::string> paths;
-  for (size_t i = from; i < to; ++i)
-    paths.push_back(state.open_directory_host + "/" + names->second.host_names[ordered[i]].name);
+  // Only what the reading knows as regular files: opening a FIFO would wait
+  // for a writer, or stand in for the reader that one waits for.
+  for (size_t i = from; i < to; ++i) {
+    const HostEntry& host_entry = names->second.host_names[ordered[i]];
+    if (host_entry.regular) paths.push_back(state.open_directory_host + "/" + host_entry.name);
+  }
   state.planned_through = to;
   if (!state.ahead) state.ahead = std::make_unique<SignAhead>();
   state.ahead->Plan(paths, chunk);
