@@ -35,11 +35,16 @@ TEST(HostLinks, ALinkOutOfTheDriveReachesNothing) {
   fs::create_directory_symlink(outside, drive.HostPath("OUT"));
   fs::create_symlink(secret, drive.HostPath("SECRET.TXT"));
   fs::create_directory_symlink("GAMES", drive.HostPath("IN"));
+  fs::create_directory_symlink(drive.HostPath("GAMES"), drive.HostPath("ABS"));
   seen = {};
   drive.Run(+[] {
     machine::Handle handle;
-    seen.inside_opened = machine::OpenFile("\\IN\\DOOM.EXE", &handle);
-    if (seen.inside_opened) machine::CloseFile(handle);
+    // A link inside, relative or absolute.
+    for (const char* name : {"\\IN\\DOOM.EXE", "\\ABS\\DOOM.EXE"}) {
+      seen.inside_opened = machine::OpenFile(name, &handle);
+      if (!seen.inside_opened) break;
+      machine::CloseFile(handle);
+    }
     seen.outside_opened = machine::OpenFile("\\OUT\\SECRET.TXT", &handle) ||
                           machine::OpenFile("\\SECRET.TXT", &handle);
     seen.outside_created = machine::CreateFile("\\OUT\\NEW.TXT", &handle) ||

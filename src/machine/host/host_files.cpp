@@ -2,8 +2,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -133,16 +135,35 @@ uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
 // it (O_NOATIME is for the file's owner): a check leaves no trace. An entry
 // that turned into a FIFO does not hold the run up (O_NONBLOCK, which
 // changes nothing for regular files); `extra` adds flags.
-// `path` is taken from `directory_fd` when it is relative.
-int OpenForReading(int directory_fd, const char* path, int extra = 0) {
+// `path` is taken from `directory_fd` when it is relative; with `beneath`,
+// no link on its way may lead out of `directory_fd` (see OpenAt).
+int OpenAt(int directory_fd, const char* path, int flags, bool beneath);
+
+int OpenForReading(int directory_fd, const char* path, int extra = 0, bool beneath = false) {
   int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | extra;
-  int fd = openat(directory_fd, path, flags | O_NOATIME);
-  if (fd < 0 && errno == EPERM) fd = openat(directory_fd, path, flags);
+  int fd = OpenAt(directory_fd, path, flags | O_NOATIME, beneath);
+  if (fd < 0 && errno == EPERM) fd = OpenAt(directory_fd, path, flags, beneath);
   if (fd < 0 && errno == EMFILE && !ActiveState().closing.Empty()) {
     ActiveState().closing.Flush();  // the descriptors that wait to be closed
-    return OpenForReading(directory_fd, path, extra);
+    return OpenForReading(directory_fd, path, extra, beneath);
   }
   return fd;
+}
+
+// The kernel keeps the path below the folder (RESOLVE_BENEATH), so that a
+// folder on the way that others turned into a link out of the drive after
+// it was read is not followed. It refuses absolute links too (EXDEV), and
+// a path whose resolution raced with a rename (EAGAIN): the caller checks
+// those itself. A kernel without openat2 (before 5.6) opens as before.
+int OpenAt(int directory_fd, const char* path, int flags, bool beneath) {
+  if (beneath) {
+    struct open_how how {};
+    how.flags = static_cast<uint64_t>(flags);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    long fd = syscall(SYS_openat2, directory_fd, path, &how, sizeof how);
+    if (fd >= 0 || errno != ENOSYS) return static_cast<int>(fd);
+  }
+  return openat(directory_fd, path, flags);
 }
 
 // A path that the names cache gave may be gone when others renamed or
@@ -239,8 +260,11 @@ int OpenInDirectory(const CanonicalPath& path, std::string* host_path, bool* reg
   // From the drive's folder, whose own path is then not walked again.
   int folder_fd = state.DriveFolderFd(path.drive);
   if (folder_fd < 0) return OpenForReading(AT_FDCWD, host_path->c_str(), extra);
-  size_t below_folder = state.config.drive_roots[path.drive].size() + 1;
-  return OpenForReading(folder_fd, host_path->c_str() + below_folder, extra);
+  const char* below_folder = host_path->c_str() + state.config.drive_roots[path.drive].size() + 1;
+  int fd = OpenForReading(folder_fd, below_folder, extra, true);
+  if (fd < 0 && (errno == EXDEV || errno == EAGAIN) && state.InsideDrive(*host_path, path.drive))
+    fd = OpenForReading(folder_fd, below_folder, extra);
+  return fd;
 }
 
 // Asks the host what an open file is, once.
