@@ -1,9 +1,14 @@
 // The host machine's DOS services: files under a drive mapping, names that
 // DOS can see, drives with their own current directories, stamps and find.
+#include "machine/host/host_machine.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "machine/headless/scenario.h"
@@ -340,6 +345,33 @@ TEST(HeadlessRun, RunningOutOfKeysEndsTheProgram) {
   EXPECT_EQ(result.screens.size(), 3u);
   EXPECT_EQ(found.words[0], 0x0D);
   EXPECT_EQ(found.words[1], 0x1C);
+}
+
+// DOS tells a program its current directory in 64 bytes, so the start
+// directory that SIGWARD records, and returns to after every feature, must
+// fit them: a working directory deeper than that starts at the deepest
+// folder above it that fits.
+TEST(HostMachine, TheStartDirectoryFitsTheCurrentDirectoryOfDos) {
+  Scenario drive;
+  std::string deep = drive.Root();
+  std::string fitting;
+  for (int level = 1; level <= 8; ++level) {
+    std::string name = "FOLDER0" + std::to_string(level);
+    deep += "/" + name;
+    if (level <= 7) fitting += "\\" + name;  // 63 characters with the seventh
+  }
+  std::filesystem::create_directories(deep);
+  std::string before = std::filesystem::current_path();
+  ASSERT_EQ(chdir(deep.c_str()), 0);
+  setenv("DOS_DRIVE_C", drive.Root().c_str(), 1);
+  host::HostMachineConfig config;
+  std::string error;
+  bool configured = host::ConfigFromEnvironment({}, &config, &error);
+  unsetenv("DOS_DRIVE_C");
+  ASSERT_EQ(chdir(before.c_str()), 0);
+  ASSERT_TRUE(configured) << error;
+  EXPECT_EQ(config.start_drive, 2);
+  EXPECT_EQ(config.start_directory, fitting);
 }
 
 }  // namespace

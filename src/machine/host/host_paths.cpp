@@ -13,6 +13,8 @@
 namespace host {
 namespace {
 
+constexpr size_t kMaxCurrentDirectory = 63;
+
 std::string RealPath(const std::string& path) {
   char buffer[PATH_MAX];
   if (realpath(path.c_str(), buffer) == nullptr) return {};
@@ -239,7 +241,9 @@ bool ConfigFromEnvironment(const std::vector<std::string>& arguments, HostMachin
       if (!config->drive_roots[drive].empty()) best = drive;
   } else {
     // The working directory's components below the drive's folder, as far
-    // as they have DOS names.
+    // as they have DOS names and fit the 63 characters in which DOS tells a
+    // program its current directory (the start directory is returned to
+    // after every feature).
     std::string rest = cwd.substr(config->drive_roots[best].size());
     std::string path;
     size_t start = 0;
@@ -250,7 +254,7 @@ bool ConfigFromEnvironment(const std::vector<std::string>& arguments, HostMachin
       start = end + 1;
       if (part.empty()) continue;
       std::string name = ShortNameOf(part);
-      if (name.empty()) break;
+      if (name.empty() || path.size() + 1 + name.size() > kMaxCurrentDirectory) break;
       path += "\\" + name;
     }
     if (!path.empty()) config->start_directory = path;
