@@ -3,8 +3,10 @@
 // nothing, for every service, so no DOS name reaches outside its drive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "machine/headless/scenario.h"
 #include "machine/machine.h"
@@ -19,6 +21,7 @@ struct Seen {
   bool outside_created = false;
   bool outside_entered = false;
   bool outside_found = false;
+  std::vector<std::string> root_listed;  // the names that find first gives in the root
 } seen;
 
 TEST(HostLinks, ALinkOutOfTheDriveReachesNothing) {
@@ -52,6 +55,11 @@ TEST(HostLinks, ALinkOutOfTheDriveReachesNothing) {
     seen.outside_entered = machine::ChangeDirectory("\\OUT");
     machine::FindData found;
     seen.outside_found = machine::FindFirst("\\OUT\\*.*", 0, &found);
+    constexpr uint8_t kAll =
+        machine::AttributeDirectory | machine::AttributeHidden | machine::AttributeSystem;
+    for (bool more = machine::FindFirst("\\*.*", kAll, &found); more;
+         more = machine::FindNext(&found))
+      seen.root_listed.push_back(found.name);
     machine::Exit(0);
   });
   EXPECT_TRUE(seen.inside_opened);
@@ -59,6 +67,9 @@ TEST(HostLinks, ALinkOutOfTheDriveReachesNothing) {
   EXPECT_FALSE(seen.outside_created);
   EXPECT_FALSE(seen.outside_entered);
   EXPECT_FALSE(seen.outside_found);
+  // Nor does a search show what lies outside, not even its size and date.
+  std::sort(seen.root_listed.begin(), seen.root_listed.end());
+  EXPECT_EQ(seen.root_listed, (std::vector<std::string>{"ABS", "GAMES", "IN"}));
   EXPECT_FALSE(fs::exists(outside + "/NEW.TXT"));
   std::FILE* file = std::fopen(secret.c_str(), "r");
   char text[16] = {};

@@ -641,6 +641,13 @@ bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
     struct stat info;
     if (stat(host_path.c_str(), &info) != 0) continue;
     if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
+    // A link out of the drive reaches nothing, so it is not found either:
+    // its size and date are those of what lies outside.
+    struct stat link_info;
+    bool link = entry->d_type == DT_LNK ||
+                (entry->d_type == DT_UNKNOWN && lstat(host_path.c_str(), &link_info) == 0 &&
+                 S_ISLNK(link_info.st_mode));
+    if (link && !state.InsideDrive(host_path, path.drive)) continue;
     uint8_t entry_attributes = AttributesOf(host_path, info);
     // As DOS: directories, hidden and system entries only when asked for.
     uint8_t special = entry_attributes & (machine::AttributeDirectory | machine::AttributeHidden |

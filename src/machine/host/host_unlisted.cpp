@@ -14,7 +14,8 @@ namespace host {
 FolderScan ScanUnlistedEntries(const char* dos_directory) {
   FolderScan scan;
   HostMachine::State& state = ActiveState();
-  scan.host_folder = state.ResolveExisting(state.Canonical(dos_directory));
+  CanonicalPath path = state.Canonical(dos_directory);
+  scan.host_folder = state.ResolveExisting(path);
   if (scan.host_folder.empty()) return scan;
   DIR* dir = opendir(scan.host_folder.c_str());
   if (dir == nullptr) return scan;
@@ -45,6 +46,10 @@ FolderScan ScanUnlistedEntries(const char* dos_directory) {
                FindEntry(scan.host_folder, dos_name) != host_path) {
       // Of the entries that share a DOS name, the services reach one.
       unlisted.reason = UnlistedReason::SameDosName;
+      scan.unlisted.push_back(unlisted);
+    } else if (struct stat link; lstat(host_path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+                                 !state.InsideDrive(host_path, path.drive)) {
+      unlisted.reason = UnlistedReason::OutOfDrive;
       scan.unlisted.push_back(unlisted);
     }
   }
