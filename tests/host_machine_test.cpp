@@ -120,29 +120,39 @@ TEST(HostMachine, CreateTruncatesRenameRefusesAnExistingTarget) {
 
 // DOS refuses to delete or empty a read-only file, and find shows its
 // attribute. The owner's write bit decides, also for root, whom access()
-// would let write anything.
+// would let write anything; so does the read-only bit kept with the hidden
+// and system bits (as Samba keeps it for its clients).
 TEST(HostMachine, ReadOnlyFilesAreKept) {
   Scenario drive;
   drive.WriteFile("LOCKED.TXT", "locked");
+  drive.WriteFile("KEPT.TXT", "kept");
   drive.WriteFile("OPEN.TXT", "open");
   chmod(drive.HostPath("LOCKED.TXT").c_str(), 0444);
+  if (!host::KeepDosAttributes(drive.HostPath("KEPT.TXT"), 0x21))
+    GTEST_SKIP() << "no user extended attributes on " << drive.Root();
   Reset();
   drive.Run(+[] {
     machine::Handle handle;
     machine::FindData data;
-    found.ok[0] = machine::DeleteFile("LOCKED.TXT");
-    found.ok[1] = machine::DeleteFile("OPEN.TXT");
-    found.ok[2] = machine::CreateFile("LOCKED.TXT", &handle);
-    found.ok[3] = machine::FindFirst("LOCKED.TXT", 0, &data);
-    found.words[0] = data.attribute;
+    for (int i = 0; i < 2; ++i) {
+      const char* name = i == 0 ? "LOCKED.TXT" : "KEPT.TXT";
+      found.ok[4 * i] = machine::DeleteFile(name);
+      found.ok[4 * i + 1] = machine::CreateFile(name, &handle);
+      found.ok[4 * i + 2] = machine::FindFirst(name, 0, &data);
+      found.words[i] = data.attribute;
+    }
+    found.ok[8] = machine::DeleteFile("OPEN.TXT");
     machine::Exit(0);
   });
-  EXPECT_FALSE(found.ok[0]);
-  EXPECT_TRUE(found.ok[1]);
-  EXPECT_FALSE(found.ok[2]);
-  EXPECT_TRUE(found.ok[3]);
-  EXPECT_EQ(found.words[0] & machine::AttributeReadOnly, machine::AttributeReadOnly);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(found.ok[4 * i]) << i;
+    EXPECT_FALSE(found.ok[4 * i + 1]) << i;
+    EXPECT_TRUE(found.ok[4 * i + 2]) << i;
+    EXPECT_EQ(found.words[i] & machine::AttributeReadOnly, machine::AttributeReadOnly) << i;
+  }
+  EXPECT_TRUE(found.ok[8]);
   EXPECT_EQ(drive.ReadFile("LOCKED.TXT"), "locked");
+  EXPECT_EQ(drive.ReadFile("KEPT.TXT"), "kept");
   EXPECT_FALSE(drive.Exists("OPEN.TXT"));
 }
 

@@ -117,6 +117,14 @@ time_t UnpackStamp(uint16_t date, uint16_t time_word) {
   return mktime(&local);
 }
 
+// Read-only as DOS sees it: the owner's write bit, as DOS keeps it per
+// file, whoever runs the program (root may write anything), or the bit
+// kept with the hidden and system ones (Samba keeps it so for its clients).
+bool IsReadOnly(const std::string& host_path, const struct stat& info) {
+  return (info.st_mode & S_IWUSR) == 0 ||
+         (KeptDosAttributes(host_path) & machine::AttributeReadOnly) != 0;
+}
+
 uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
   uint8_t attributes = 0;
   if (S_ISDIR(info.st_mode))
@@ -316,7 +324,7 @@ bool CreateFile(const char* name, Handle* handle) {
   if (host_path.empty() || IsDirectory(host_path)) return false;
   // DOS refuses to empty a read-only file.
   struct stat info;
-  if (stat(host_path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) return false;
+  if (stat(host_path.c_str(), &info) == 0 && IsReadOnly(host_path, info)) return false;
   int fd = open(host_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   ActiveState().ForgetNames();
@@ -558,10 +566,10 @@ bool CloseFile(Handle handle) {
 bool DeleteFile(const char* name) {
   std::string host_path = ActiveState().ResolveExisting(ActiveState().Canonical(name));
   if (host_path.empty() || !IsRegularFile(host_path)) return false;
-  // DOS refuses to delete a read-only file. The owner's write bit decides,
-  // not access(), which grants everything to root.
+  // DOS refuses to delete a read-only file (IsReadOnly, not access(), which
+  // grants everything to root).
   struct stat info;
-  if (stat(host_path.c_str(), &info) != 0 || (info.st_mode & S_IWUSR) == 0) return false;
+  if (stat(host_path.c_str(), &info) != 0 || IsReadOnly(host_path, info)) return false;
   ActiveState().ForgetNames();
   return unlink(host_path.c_str()) == 0;
 }
