@@ -231,7 +231,7 @@ int OpenInDirectory(const CanonicalPath& path, std::string* host_path, bool* reg
     state.ForgetOpenDirectory();
     CanonicalPath directory = path;
     directory.path.assign(path.path, 0, directory_length);
-    std::string host_directory = state.ResolveExisting(directory);
+    std::string host_directory = state.ResolveExisting(directory, false);
     if (host_directory.empty()) return -1;
     // What the cache knows of the entries holds from the time the run
     // enters their directory, not from an older reading.
@@ -693,10 +693,10 @@ bool GetCurrentDirectory(char path[64]) {
 bool ChangeDirectory(const char* name) {
   auto& state = ActiveState();
   CanonicalPath path = state.Canonical(name);
-  std::string host_path = state.ResolveExisting(path);
+  std::string host_path = state.ResolveExisting(path, false);
   if (!host_path.empty() && !IsDirectory(host_path) && GoneFromHost()) {
     state.ForgetNames();
-    host_path = state.ResolveExisting(path);
+    host_path = state.ResolveExisting(path, false);
   }
   if (host_path.empty() || !IsDirectory(host_path)) return false;
   state.current_directories[path.drive] = path.path;

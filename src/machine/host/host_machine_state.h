@@ -136,7 +136,12 @@ struct HostMachine::State {
   CanonicalPath Canonical(const char* dos_name, bool wildcards = false) const;
   // The host path of an existing entry, found component by component
   // (exact case first, then any case among valid 8.3 names); empty if absent.
-  std::string ResolveExisting(const CanonicalPath& path) const;
+  // With `recheck_folders`, the reading of each folder on the way is checked
+  // first (RecheckNames: one stat each), so that a folder that others turned
+  // into a link out of the drive since is seen as one. Opening a file goes
+  // without: the kernel keeps that open beneath the drive's folder; and so
+  // does entering a directory, which reaches nothing by itself.
+  std::string ResolveExisting(const CanonicalPath& path, bool recheck_folders = true) const;
   // The host path for a new or existing last component: its parent must
   // exist; an existing entry keeps its host spelling.
   std::string ResolveForCreate(const CanonicalPath& path) const;

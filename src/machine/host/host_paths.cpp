@@ -168,7 +168,8 @@ CanonicalPath HostMachine::State::Canonical(const char* dos_name, bool wildcards
   return path;
 }
 
-std::string HostMachine::State::ResolveExisting(const CanonicalPath& path) const {
+std::string HostMachine::State::ResolveExisting(const CanonicalPath& path,
+                                                bool recheck_folders) const {
   if (!path.ok) return {};
   std::string host = config.drive_roots[path.drive];
   bool through_link = false;
@@ -176,10 +177,7 @@ std::string HostMachine::State::ResolveExisting(const CanonicalPath& path) const
   while (start < path.path.size()) {
     size_t end = path.path.find('\\', start);
     if (end == std::string::npos) end = path.path.size();
-    // What was read of each folder on the way holds only while the folder
-    // is unchanged: one that others turned into a link since must be seen
-    // as one.
-    RecheckNames(host);
+    if (recheck_folders) RecheckNames(host);
     const HostEntry* entry = CachedName(host, path.path.substr(start, end - start));
     if (entry == nullptr) return {};
     through_link = through_link || entry->link;
