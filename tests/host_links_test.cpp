@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 struct Seen {
   bool inside_opened = false;
   bool outside_opened = false;
+  bool inside_created = false;
   bool outside_created = false;
   bool outside_entered = false;
   bool outside_found = false;
@@ -50,6 +51,8 @@ TEST(HostLinks, ALinkOutOfTheDriveReachesNothing) {
     }
     seen.outside_opened = machine::OpenFile("\\OUT\\SECRET.TXT", &handle) ||
                           machine::OpenFile("\\SECRET.TXT", &handle);
+    seen.inside_created = machine::CreateFile("\\ABS\\NEW.TXT", &handle);
+    if (seen.inside_created) machine::CloseFile(handle);
     seen.outside_created = machine::CreateFile("\\OUT\\NEW.TXT", &handle) ||
                            machine::CreateFile("\\SECRET.TXT", &handle);
     seen.outside_entered = machine::ChangeDirectory("\\OUT");
@@ -64,6 +67,8 @@ TEST(HostLinks, ALinkOutOfTheDriveReachesNothing) {
   });
   EXPECT_TRUE(seen.inside_opened);
   EXPECT_FALSE(seen.outside_opened);
+  EXPECT_TRUE(seen.inside_created);
+  EXPECT_TRUE(fs::exists(drive.HostPath("GAMES/NEW.TXT")));
   EXPECT_FALSE(seen.outside_created);
   EXPECT_FALSE(seen.outside_entered);
   EXPECT_FALSE(seen.outside_found);

@@ -142,36 +142,28 @@ uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
 // Opens for reading without updating the access time where the host allows
 // it (O_NOATIME is for the file's owner): a check leaves no trace. An entry
 // that turned into a FIFO does not hold the run up (O_NONBLOCK, which
-// changes nothing for regular files); `extra` adds flags.
-// `path` is taken from `directory_fd` when it is relative; with `beneath`,
-// no link on its way may lead out of `directory_fd` (see OpenAt).
-int OpenAt(int directory_fd, const char* path, int flags, bool beneath);
-
-int OpenForReading(int directory_fd, const char* path, int extra = 0, bool beneath = false) {
+// changes nothing for regular files); `extra` adds flags. Kept in the drive
+// as State::OpenInDrive keeps it.
+int OpenForReading(const std::string& host_path, uint8_t drive, int extra = 0) {
+  auto& state = ActiveState();
   int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | extra;
-  int fd = OpenAt(directory_fd, path, flags | O_NOATIME, beneath);
-  if (fd < 0 && errno == EPERM) fd = OpenAt(directory_fd, path, flags, beneath);
-  if (fd < 0 && errno == EMFILE && !ActiveState().closing.Empty()) {
-    ActiveState().closing.Flush();  // the descriptors that wait to be closed
-    return OpenForReading(directory_fd, path, extra, beneath);
+  int fd = state.OpenInDrive(host_path, drive, flags | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = state.OpenInDrive(host_path, drive, flags);
+  if (fd < 0 && errno == EMFILE && !state.closing.Empty()) {
+    state.closing.Flush();  // the descriptors that wait to be closed
+    return OpenForReading(host_path, drive, extra);
   }
   return fd;
 }
 
-// The kernel keeps the path below the folder (RESOLVE_BENEATH), so that a
-// folder on the way that others turned into a link out of the drive after
-// it was read is not followed. It refuses absolute links too (EXDEV), and
-// a path whose resolution raced with a rename (EAGAIN): the caller checks
-// those itself. A kernel without openat2 (before 5.6) opens as before.
-int OpenAt(int directory_fd, const char* path, int flags, bool beneath) {
-  if (beneath) {
-    struct open_how how {};
-    how.flags = static_cast<uint64_t>(flags);
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    long fd = syscall(SYS_openat2, directory_fd, path, &how, sizeof how);
-    if (fd >= 0 || errno != ENOSYS) return static_cast<int>(fd);
-  }
-  return openat(directory_fd, path, flags);
+// A folder's entries, read through a descriptor that State::OpenInDrive
+// opened; null when it cannot be opened.
+DIR* OpenFolder(const std::string& host_path, uint8_t drive) {
+  int fd = ActiveState().OpenInDrive(host_path, drive, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) close(fd);
+  return dir;
 }
 
 // A path that the names cache gave may be gone when others renamed or
@@ -264,15 +256,7 @@ int OpenInDirectory(const CanonicalPath& path, std::string* host_path, bool* reg
   // become a link since, the open fails (ELOOP) and the name is resolved
   // again, so that no link is followed unchecked.
   *regular = entry->regular;
-  int extra = entry->regular ? O_NOFOLLOW : 0;
-  // From the drive's folder, whose own path is then not walked again.
-  int folder_fd = state.DriveFolderFd(path.drive);
-  if (folder_fd < 0) return OpenForReading(AT_FDCWD, host_path->c_str(), extra);
-  const char* below_folder = host_path->c_str() + state.config.drive_roots[path.drive].size() + 1;
-  int fd = OpenForReading(folder_fd, below_folder, extra, true);
-  if (fd < 0 && (errno == EXDEV || errno == EAGAIN) && state.InsideDrive(*host_path, path.drive))
-    fd = OpenForReading(folder_fd, below_folder, extra);
-  return fd;
+  return OpenForReading(*host_path, path.drive, entry->regular ? O_NOFOLLOW : 0);
 }
 
 // Asks the host what an open file is, once.
@@ -320,12 +304,16 @@ bool OpenFile(const char* name, Handle* handle) {
 }
 
 bool CreateFile(const char* name, Handle* handle) {
-  std::string host_path = ActiveState().ResolveForCreate(ActiveState().Canonical(name));
+  CanonicalPath path = ActiveState().Canonical(name);
+  // The folders on the way need no new check: the open below stays in the
+  // drive.
+  std::string host_path = ActiveState().ResolveForCreate(path, false);
   if (host_path.empty() || IsDirectory(host_path)) return false;
   // DOS refuses to empty a read-only file.
   struct stat info;
   if (stat(host_path.c_str(), &info) == 0 && IsReadOnly(host_path, info)) return false;
-  int fd = open(host_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ActiveState().OpenInDrive(host_path, path.drive, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
+                                     0644);
   if (fd < 0) return false;
   ActiveState().ForgetNames();
   return TakeHandle(fd, handle);
@@ -623,12 +611,13 @@ bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
   std::string mask = path.path.substr(last + 1);
   CanonicalPath directory = path;
   directory.path = last == 0 ? "\\" : path.path.substr(0, last);
-  std::string host_directory = state.ResolveExisting(directory);
-  DIR* dir = host_directory.empty() ? nullptr : opendir(host_directory.c_str());
+  // The folders on the way need no new check: OpenFolder stays in the drive.
+  std::string host_directory = state.ResolveExisting(directory, false);
+  DIR* dir = host_directory.empty() ? nullptr : OpenFolder(host_directory, path.drive);
   if (dir == nullptr && !host_directory.empty() && GoneFromHost()) {
     state.ForgetNames();
-    host_directory = state.ResolveExisting(directory);
-    dir = host_directory.empty() ? nullptr : opendir(host_directory.c_str());
+    host_directory = state.ResolveExisting(directory, false);
+    dir = host_directory.empty() ? nullptr : OpenFolder(host_directory, path.drive);
   }
   if (dir == nullptr) return false;
   // Host entries whose names differ only in case share one DOS name; DOS

@@ -138,13 +138,21 @@ struct HostMachine::State {
   // (exact case first, then any case among valid 8.3 names); empty if absent.
   // With `recheck_folders`, the reading of each folder on the way is checked
   // first (RecheckNames: one stat each), so that a folder that others turned
-  // into a link out of the drive since is seen as one. Opening a file goes
-  // without: the kernel keeps that open beneath the drive's folder; and so
-  // does entering a directory, which reaches nothing by itself.
+  // into a link out of the drive since is seen as one. A path then opened
+  // with OpenInDrive goes without, and so does entering a directory, which
+  // reaches nothing by itself.
   std::string ResolveExisting(const CanonicalPath& path, bool recheck_folders = true) const;
   // The host path for a new or existing last component: its parent must
   // exist; an existing entry keeps its host spelling.
-  std::string ResolveForCreate(const CanonicalPath& path) const;
+  std::string ResolveForCreate(const CanonicalPath& path, bool recheck_folders = true) const;
+  // Opens `host_path`, a path that resolving gave in `drive`, from the
+  // drive's folder: the kernel keeps it beneath the folder
+  // (RESOLVE_BENEATH), so that a folder on the way that others turned into
+  // a link out of the drive since it was read is not followed. A path
+  // through an absolute link, which the kernel refuses so, is opened when
+  // it lies in the drive; a kernel without openat2 (before 5.6) opens as
+  // before. -1 with errno set when it cannot be opened.
+  int OpenInDrive(const std::string& host_path, uint8_t drive, int flags, mode_t mode = 0) const;
   // The host entry whose DOS name is `name` in `directory` through the
   // names cache (the same answer as FindEntry while the directory is
   // unchanged); null when there is none.

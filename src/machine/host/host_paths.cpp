@@ -1,9 +1,12 @@
 // Drive mapping and the resolution of canonical DOS paths to host paths.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -155,6 +158,32 @@ int HostMachine::State::DriveFolderFd(uint8_t drive) const {
   return fd;
 }
 
+int HostMachine::State::OpenInDrive(const std::string& host_path, uint8_t drive, int flags,
+                                    mode_t mode) const {
+  int folder_fd = DriveFolderFd(drive);
+  if (folder_fd < 0) return open(host_path.c_str(), flags, mode);
+  const std::string& root = config.drive_roots[drive];
+  const char* below = host_path.size() > root.size() ? host_path.c_str() + root.size() + 1 : ".";
+  struct open_how how {};
+  how.flags = static_cast<uint64_t>(flags);
+  how.mode = (flags & O_CREAT) != 0 ? mode : 0;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  long fd = syscall(SYS_openat2, folder_fd, below, &how, sizeof how);
+  if (fd >= 0 || (errno != ENOSYS && errno != EXDEV && errno != EAGAIN))
+    return static_cast<int>(fd);
+  if (errno != ENOSYS) {
+    // Refused for an absolute link on the way, or for a rename while it was
+    // resolved: checked as before, the entry or, for a new one, its folder.
+    std::string checked = host_path;
+    if ((flags & O_CREAT) != 0) checked.resize(checked.rfind('/'));
+    if (!InsideDrive(checked, drive)) {
+      errno = EXDEV;
+      return -1;
+    }
+  }
+  return openat(folder_fd, below, flags, mode);
+}
+
 void HostMachine::State::CloseDriveFolders() const {
   for (int& fd : drive_folder_fds) {
     if (fd >= 0) close(fd);
@@ -190,12 +219,13 @@ std::string HostMachine::State::ResolveExisting(const CanonicalPath& path,
   return host;
 }
 
-std::string HostMachine::State::ResolveForCreate(const CanonicalPath& path) const {
+std::string HostMachine::State::ResolveForCreate(const CanonicalPath& path,
+                                                 bool recheck_folders) const {
   if (!path.ok || path.path == "\\") return {};
   size_t last = path.path.rfind('\\');
   CanonicalPath parent = path;
   parent.path = last == 0 ? "\\" : path.path.substr(0, last);
-  std::string directory = ResolveExisting(parent);
+  std::string directory = ResolveExisting(parent, recheck_folders);
   struct stat info;
   if (directory.empty() || stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
   std::string name = path.path.substr(last + 1);
