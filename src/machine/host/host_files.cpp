@@ -147,10 +147,6 @@ int OpenForReading(const std::string& host_path, uint8_t drive, int extra = 0) {
   int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | extra;
   int fd = state.OpenInDrive(host_path, drive, flags | O_NOATIME);
   if (fd < 0 && errno == EPERM) fd = state.OpenInDrive(host_path, drive, flags);
-  if (fd < 0 && errno == EMFILE && !state.closing.Empty()) {
-    state.closing.Flush();  // the descriptors that wait to be closed
-    return OpenForReading(host_path, drive, extra);
-  }
   return fd;
 }
 

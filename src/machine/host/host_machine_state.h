@@ -117,8 +117,9 @@ struct HostMachine::State {
   // Where the host path of a file being opened is built; swapped with the
   // handle's, so that both keep their storage.
   mutable std::string opening_path;
-  // Files that were only read are closed for the host in batches.
-  ClosingBatch closing;
+  // Files that were only read are closed for the host in batches; a host
+  // out of descriptors closes the batch first (MadeRoom).
+  mutable ClosingBatch closing;
   // Descriptors of the drives' folders (O_PATH), opened when first needed
   // and closed with the names; -1 where none is open.
   mutable std::array<int, 26> drive_folder_fds = NoFolderFds();
@@ -153,6 +154,9 @@ struct HostMachine::State {
   // it lies in the drive; a kernel without openat2 (before 5.6) opens as
   // before. -1 with errno set when it cannot be opened.
   int OpenInDrive(const std::string& host_path, uint8_t drive, int flags, mode_t mode = 0) const;
+  // After a call that failed for want of descriptors (EMFILE): closes the
+  // batch and tells whether that made room to try again.
+  bool MadeRoom() const;
   // The host entry whose DOS name is `name` in `directory` through the
   // names cache (the same answer as FindEntry while the directory is
   // unchanged); null when there is none.

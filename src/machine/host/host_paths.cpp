@@ -112,7 +112,7 @@ const HostEntry* HostMachine::State::CachedName(const std::string& directory,
   if (known != names.end() && known->second.settled && SameDirectory(known->second, info))
     return nullptr;
   DirectoryNames& fresh = names[directory];
-  if (!ReadNames(directory, info, &fresh)) {
+  if (!ReadNames(directory, info, &fresh) && !(MadeRoom() && ReadNames(directory, info, &fresh))) {
     if (open_directory_names == &fresh) open_directory_names = nullptr;
     names.erase(directory);
     return nullptr;
@@ -158,10 +158,20 @@ int HostMachine::State::DriveFolderFd(uint8_t drive) const {
   return fd;
 }
 
+bool HostMachine::State::MadeRoom() const {
+  if (errno != EMFILE || closing.Empty()) return false;
+  closing.Flush();
+  return true;
+}
+
 int HostMachine::State::OpenInDrive(const std::string& host_path, uint8_t drive, int flags,
                                     mode_t mode) const {
   int folder_fd = DriveFolderFd(drive);
-  if (folder_fd < 0) return open(host_path.c_str(), flags, mode);
+  if (folder_fd < 0 && MadeRoom()) folder_fd = DriveFolderFd(drive);
+  if (folder_fd < 0) {
+    int fd = open(host_path.c_str(), flags, mode);
+    return fd < 0 && MadeRoom() ? open(host_path.c_str(), flags, mode) : fd;
+  }
   const std::string& root = config.drive_roots[drive];
   const char* below = host_path.size() > root.size() ? host_path.c_str() + root.size() + 1 : ".";
   struct open_how how {};
@@ -169,6 +179,7 @@ int HostMachine::State::OpenInDrive(const std::string& host_path, uint8_t drive,
   how.mode = (flags & O_CREAT) != 0 ? mode : 0;
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
   long fd = syscall(SYS_openat2, folder_fd, below, &how, sizeof how);
+  if (fd < 0 && MadeRoom()) fd = syscall(SYS_openat2, folder_fd, below, &how, sizeof how);
   if (fd >= 0 || (errno != ENOSYS && errno != EXDEV && errno != EAGAIN))
     return static_cast<int>(fd);
   if (errno != ENOSYS) {
@@ -181,7 +192,8 @@ int HostMachine::State::OpenInDrive(const std::string& host_path, uint8_t drive,
       return -1;
     }
   }
-  return openat(folder_fd, below, flags, mode);
+  int plain = openat(folder_fd, below, flags, mode);
+  return plain < 0 && MadeRoom() ? openat(folder_fd, below, flags, mode) : plain;
 }
 
 void HostMachine::State::CloseDriveFolders() const {
