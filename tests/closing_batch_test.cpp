@@ -47,30 +47,42 @@ int OpenDescriptors() {
 }
 
 int files_opened = 0;
+bool per_folder = false;  // each file in a folder of its own
+
+std::string FileName(int i) {
+  return per_folder ? "D" + std::to_string(i) + "\\F.TXT" : "F" + std::to_string(i) + ".TXT";
+}
 
 // Where few descriptors are allowed, those that wait to be closed make
-// room for a file to be opened.
+// room for a file to be opened, a folder to be read and a file created.
 TEST(ClosingBatch, GivesWayWhenTheHostHasNoDescriptorLeft) {
-  headless::Scenario drive;
-  for (int i = 0; i < 40; ++i) drive.WriteFile("F" + std::to_string(i) + ".TXT", "x");
-  struct rlimit before;
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
-  struct rlimit few = before;
-  few.rlim_cur = static_cast<rlim_t>(OpenDescriptors() + 8);
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
-  files_opened = 0;
-  drive.Run(+[] {
-    for (int i = 0; i < 40; ++i) {
+  for (bool folders : {false, true}) {
+    per_folder = folders;
+    headless::Scenario drive;
+    for (int i = 0; i < 40; ++i) drive.WriteFile(FileName(i), "x");
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    struct rlimit few = before;
+    few.rlim_cur = static_cast<rlim_t>(OpenDescriptors() + 8);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    files_opened = 0;
+    drive.Run(+[] {
+      for (int i = 0; i < 40; ++i) {
+        machine::Handle handle;
+        if (!machine::OpenFile(FileName(i).c_str(), &handle)) break;
+        ++files_opened;
+        machine::CloseFile(handle);
+      }
       machine::Handle handle;
-      std::string name = "F" + std::to_string(i) + ".TXT";
-      if (!machine::OpenFile(name.c_str(), &handle)) break;
-      ++files_opened;
-      machine::CloseFile(handle);
-    }
-    machine::Exit(0);
-  });
-  setrlimit(RLIMIT_NOFILE, &before);
-  EXPECT_EQ(files_opened, 40);
+      if (machine::CreateFile("NEW.TXT", &handle)) {
+        ++files_opened;
+        machine::CloseFile(handle);
+      }
+      machine::Exit(0);
+    });
+    setrlimit(RLIMIT_NOFILE, &before);
+    EXPECT_EQ(files_opened, 41) << (folders ? "a folder each" : "one folder");
+  }
 }
 
 }  // namespace

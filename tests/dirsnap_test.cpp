@@ -511,6 +511,34 @@ TEST(Dirsnap, DoesNotEnterALinkBackToAParentFolder) {
             "dirsnap: 2 host entries left out of the listing\r\n");
 }
 
+// A link out of the drive reaches nothing for SIGWARD: the listing leaves
+// it out, rather than list a folder that the creation could not enter or a
+// file that it could not open, and says so.
+TEST(Dirsnap, LeavesOutALinkOutOfTheDrive) {
+  Scenario drive;
+  drive.WriteFile("KEEP.TXT", "k");
+  const std::string outside = drive.Root() + "-outside";
+  std::filesystem::create_directories(outside + "/INNER");
+  std::filesystem::create_directory_symlink(outside, drive.HostPath("OUT"));
+  std::FILE* file = std::fopen((outside + "/FILE.TXT").c_str(), "w");
+  std::fclose(file);
+  std::filesystem::create_symlink(outside + "/FILE.TXT", drive.HostPath("FILE.TXT"));
+  DirsnapRun run = RunDirsnap(drive);
+  std::filesystem::remove_all(outside);
+  EXPECT_EQ(run.result.exit_code, dirsnap::ExitListed);
+  std::string listing = drive.ReadFile("DIR_FILS.LST");
+  EXPECT_EQ(DirectoryOrder(listing), (std::vector<std::string>{"C:\\"}));
+  EXPECT_EQ(listing.find("FILE     TXT"), std::string::npos) << listing;
+  EXPECT_EQ(
+      run.err,
+      "dirsnap: file out of the drive through a link, not listed: " + drive.HostPath("FILE.TXT") +
+          "\r\n"
+          "dirsnap: folder out of the drive through a link, not listed with its contents: " +
+          drive.HostPath("OUT") +
+          "\r\n"
+          "dirsnap: 2 host entries left out of the listing\r\n");
+}
+
 TEST(Dirsnap, LeavesOutATreeWhosePathTheReaderCouldNotHold) {
   Scenario drive;
   // 22 levels of 8 characters make a path of 198; the 23rd would make 207.

@@ -1,9 +1,14 @@
 // The host machine's DOS services: files under a drive mapping, names that
 // DOS can see, drives with their own current directories, stamps and find.
+#include "machine/host/host_machine.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "machine/headless/scenario.h"
@@ -115,29 +120,39 @@ TEST(HostMachine, CreateTruncatesRenameRefusesAnExistingTarget) {
 
 // DOS refuses to delete or empty a read-only file, and find shows its
 // attribute. The owner's write bit decides, also for root, whom access()
-// would let write anything.
+// would let write anything; so does the read-only bit kept with the hidden
+// and system bits (as Samba keeps it for its clients).
 TEST(HostMachine, ReadOnlyFilesAreKept) {
   Scenario drive;
   drive.WriteFile("LOCKED.TXT", "locked");
+  drive.WriteFile("KEPT.TXT", "kept");
   drive.WriteFile("OPEN.TXT", "open");
   chmod(drive.HostPath("LOCKED.TXT").c_str(), 0444);
+  if (!host::KeepDosAttributes(drive.HostPath("KEPT.TXT"), 0x21))
+    GTEST_SKIP() << "no user extended attributes on " << drive.Root();
   Reset();
   drive.Run(+[] {
     machine::Handle handle;
     machine::FindData data;
-    found.ok[0] = machine::DeleteFile("LOCKED.TXT");
-    found.ok[1] = machine::DeleteFile("OPEN.TXT");
-    found.ok[2] = machine::CreateFile("LOCKED.TXT", &handle);
-    found.ok[3] = machine::FindFirst("LOCKED.TXT", 0, &data);
-    found.words[0] = data.attribute;
+    for (int i = 0; i < 2; ++i) {
+      const char* name = i == 0 ? "LOCKED.TXT" : "KEPT.TXT";
+      found.ok[4 * i] = machine::DeleteFile(name);
+      found.ok[4 * i + 1] = machine::CreateFile(name, &handle);
+      found.ok[4 * i + 2] = machine::FindFirst(name, 0, &data);
+      found.words[i] = data.attribute;
+    }
+    found.ok[8] = machine::DeleteFile("OPEN.TXT");
     machine::Exit(0);
   });
-  EXPECT_FALSE(found.ok[0]);
-  EXPECT_TRUE(found.ok[1]);
-  EXPECT_FALSE(found.ok[2]);
-  EXPECT_TRUE(found.ok[3]);
-  EXPECT_EQ(found.words[0] & machine::AttributeReadOnly, machine::AttributeReadOnly);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(found.ok[4 * i]) << i;
+    EXPECT_FALSE(found.ok[4 * i + 1]) << i;
+    EXPECT_TRUE(found.ok[4 * i + 2]) << i;
+    EXPECT_EQ(found.words[i] & machine::AttributeReadOnly, machine::AttributeReadOnly) << i;
+  }
+  EXPECT_TRUE(found.ok[8]);
   EXPECT_EQ(drive.ReadFile("LOCKED.TXT"), "locked");
+  EXPECT_EQ(drive.ReadFile("KEPT.TXT"), "kept");
   EXPECT_FALSE(drive.Exists("OPEN.TXT"));
 }
 
@@ -340,6 +355,33 @@ TEST(HeadlessRun, RunningOutOfKeysEndsTheProgram) {
   EXPECT_EQ(result.screens.size(), 3u);
   EXPECT_EQ(found.words[0], 0x0D);
   EXPECT_EQ(found.words[1], 0x1C);
+}
+
+// DOS tells a program its current directory in 64 bytes, so the start
+// directory that SIGWARD records, and returns to after every feature, must
+// fit them: a working directory deeper than that starts at the deepest
+// folder above it that fits.
+TEST(HostMachine, TheStartDirectoryFitsTheCurrentDirectoryOfDos) {
+  Scenario drive;
+  std::string deep = drive.Root();
+  std::string fitting;
+  for (int level = 1; level <= 8; ++level) {
+    std::string name = "FOLDER0" + std::to_string(level);
+    deep += "/" + name;
+    if (level <= 7) fitting += "\\" + name;  // 63 characters with the seventh
+  }
+  std::filesystem::create_directories(deep);
+  std::string before = std::filesystem::current_path();
+  ASSERT_EQ(chdir(deep.c_str()), 0);
+  setenv("DOS_DRIVE_C", drive.Root().c_str(), 1);
+  host::HostMachineConfig config;
+  std::string error;
+  bool configured = host::ConfigFromEnvironment({}, &config, &error);
+  unsetenv("DOS_DRIVE_C");
+  ASSERT_EQ(chdir(before.c_str()), 0);
+  ASSERT_TRUE(configured) << error;
+  EXPECT_EQ(config.start_drive, 2);
+  EXPECT_EQ(config.start_directory, fitting);
 }
 
 }  // namespace

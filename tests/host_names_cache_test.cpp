@@ -191,4 +191,41 @@ TEST(NamesCache, OpensOnlyWhatIsStillARegularFile) {
   fs::remove(outside);
 }
 
+// A directory that others turn into a link out of the drive reaches
+// nothing, whether the run is among its files, or enters it again while
+// what the machine read of the folders above it is older than the change.
+TEST(NamesCache, ADirectoryTurnedIntoALinkOutOfTheDriveReachesNothing) {
+  headless::Scenario drive;
+  drive.WriteFile("two/b.txt", "x");
+  drive.WriteFile("sub/deep/a.txt", "x");
+  drive.WriteFile("top.txt", "x");
+  const std::string outside = drive.Root() + "-outside";
+  fs::create_directories(outside);
+  for (const char* name : {"/a.txt", "/b.txt"}) {
+    std::FILE* file = std::fopen((outside + name).c_str(), "w");
+    std::fclose(file);
+  }
+  std::string two = drive.Root() + "/two";
+  std::string deep = drive.Root() + "/sub/deep";
+  Settle(drive.Root() + "/sub");
+  Settle(drive.Root());
+  steps = {
+      {Step::Open, "TWO\\B.TXT", ""},
+      {Step::HostRename, two, two + ".old"},
+      {Step::HostLink, two, outside},
+      {Step::Open, "TWO\\B.TXT", ""},  // within the directory's run of files
+      {Step::Open, "SUB\\DEEP\\A.TXT", ""},
+      {Step::Open, "TOP.TXT", ""},
+      {Step::HostRename, deep, deep + ".old"},
+      {Step::HostLink, deep, outside},
+      {Step::Open, "SUB\\DEEP\\A.TXT", ""},  // entered again
+      {Step::OwnCreate, "SUB\\DEEP\\NEW.TXT", ""},
+  };
+  opened.clear();
+  drive.Run(RunSteps);
+  EXPECT_EQ(opened, (std::vector<bool>{true, false, true, true, false}));
+  EXPECT_FALSE(fs::exists(outside + "/NEW.TXT"));
+  fs::remove_all(outside);
+}
+
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <random>
@@ -139,6 +141,31 @@ TEST_F(SignAheadRun, SignsADirectoryAsSigningInOrderDoes) {
     else
       EXPECT_GT(used, 0u);
   }
+}
+
+// The workers take only what the directory's reading knows as regular
+// files: a FIFO among them is never opened, which would wait for a writer
+// or, with one, take the place of the reader that it waits for.
+TEST_F(SignAheadRun, OpensNoFifoOfTheDirectory) {
+  headless::Scenario drive;
+  names = {"DIR\\A.DAT", "DIR\\B.DAT", "DIR\\C.DAT"};
+  signatures.clear();
+  for (size_t i = 0; i < names.size(); ++i)
+    drive.WriteFile(names[i], RandomBytes(100000, static_cast<unsigned>(i)));
+  std::string fifo = drive.HostPath("DIR\\F.DAT");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  // Held open at both ends, so that an open of it never waits.
+  int held = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+  drive.Run(SignInOrder);
+  EXPECT_EQ(signatures.size(), names.size());
+  char events[4096];
+  EXPECT_LT(read(watch, events, sizeof events), 0) << "the FIFO was opened";
+  close(watch);
+  close(held);
 }
 
 }  // namespace

@@ -65,7 +65,9 @@ void ReportListedDirectory(const char* directory) {
     ++left_out;
     std::string text = entry.folder ? "folder" : "file";
     text += entry.reason == host::UnlistedReason::NoDosName ? " without a DOS 8.3 name"
-                                                            : " with the DOS name of another entry";
+            : entry.reason == host::UnlistedReason::SameDosName
+                ? " with the DOS name of another entry"
+                : " out of the drive through a link";
     text += entry.folder ? ", not listed with its contents: " : ", not listed: ";
     Report(text.c_str(), entry.host_path.c_str());
   }

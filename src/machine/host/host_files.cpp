@@ -115,6 +115,14 @@ time_t UnpackStamp(uint16_t date, uint16_t time_word) {
   return mktime(&local);
 }
 
+// Read-only as DOS sees it: the owner's write bit, as DOS keeps it per
+// file, whoever runs the program (root may write anything), or the bit
+// kept with the hidden and system ones (Samba keeps it so for its clients).
+bool IsReadOnly(const std::string& host_path, const struct stat& info) {
+  return (info.st_mode & S_IWUSR) == 0 ||
+         (KeptDosAttributes(host_path) & machine::AttributeReadOnly) != 0;
+}
+
 uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
   uint8_t attributes = 0;
   if (S_ISDIR(info.st_mode))
@@ -132,17 +140,24 @@ uint8_t AttributesOf(const std::string& host_path, const struct stat& info) {
 // Opens for reading without updating the access time where the host allows
 // it (O_NOATIME is for the file's owner): a check leaves no trace. An entry
 // that turned into a FIFO does not hold the run up (O_NONBLOCK, which
-// changes nothing for regular files); `extra` adds flags.
-// `path` is taken from `directory_fd` when it is relative.
-int OpenForReading(int directory_fd, const char* path, int extra = 0) {
+// changes nothing for regular files); `extra` adds flags. Kept in the drive
+// as State::OpenInDrive keeps it.
+int OpenForReading(const std::string& host_path, uint8_t drive, int extra = 0) {
+  auto& state = ActiveState();
   int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | extra;
-  int fd = openat(directory_fd, path, flags | O_NOATIME);
-  if (fd < 0 && errno == EPERM) fd = openat(directory_fd, path, flags);
-  if (fd < 0 && errno == EMFILE && !ActiveState().closing.Empty()) {
-    ActiveState().closing.Flush();  // the descriptors that wait to be closed
-    return OpenForReading(directory_fd, path, extra);
-  }
+  int fd = state.OpenInDrive(host_path, drive, flags | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = state.OpenInDrive(host_path, drive, flags);
   return fd;
+}
+
+// A folder's entries, read through a descriptor that State::OpenInDrive
+// opened; null when it cannot be opened.
+DIR* OpenFolder(const std::string& host_path, uint8_t drive) {
+  int fd = ActiveState().OpenInDrive(host_path, drive, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) close(fd);
+  return dir;
 }
 
 // A path that the names cache gave may be gone when others renamed or
@@ -202,7 +217,7 @@ int OpenInDirectory(const CanonicalPath& path, std::string* host_path, bool* reg
     state.ForgetOpenDirectory();
     CanonicalPath directory = path;
     directory.path.assign(path.path, 0, directory_length);
-    std::string host_directory = state.ResolveExisting(directory);
+    std::string host_directory = state.ResolveExisting(directory, false);
     if (host_directory.empty()) return -1;
     // What the cache knows of the entries holds from the time the run
     // enters their directory, not from an older reading.
@@ -235,12 +250,7 @@ int OpenInDirectory(const CanonicalPath& path, std::string* host_path, bool* reg
   // become a link since, the open fails (ELOOP) and the name is resolved
   // again, so that no link is followed unchecked.
   *regular = entry->regular;
-  int extra = entry->regular ? O_NOFOLLOW : 0;
-  // From the drive's folder, whose own path is then not walked again.
-  int folder_fd = state.DriveFolderFd(path.drive);
-  if (folder_fd < 0) return OpenForReading(AT_FDCWD, host_path->c_str(), extra);
-  size_t below_folder = state.config.drive_roots[path.drive].size() + 1;
-  return OpenForReading(folder_fd, host_path->c_str() + below_folder, extra);
+  return OpenForReading(*host_path, path.drive, entry->regular ? O_NOFOLLOW : 0);
 }
 
 // Asks the host what an open file is, once.
@@ -288,12 +298,16 @@ bool OpenFile(const char* name, Handle* handle) {
 }
 
 bool CreateFile(const char* name, Handle* handle) {
-  std::string host_path = ActiveState().ResolveForCreate(ActiveState().Canonical(name));
+  CanonicalPath path = ActiveState().Canonical(name);
+  // The folders on the way need no new check: the open below stays in the
+  // drive.
+  std::string host_path = ActiveState().ResolveForCreate(path, false);
   if (host_path.empty() || IsDirectory(host_path)) return false;
   // DOS refuses to empty a read-only file.
   struct stat info;
-  if (stat(host_path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) return false;
-  int fd = open(host_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (stat(host_path.c_str(), &info) == 0 && IsReadOnly(host_path, info)) return false;
+  int fd = ActiveState().OpenInDrive(host_path, path.drive, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
+                                     0644);
   if (fd < 0) return false;
   ActiveState().ForgetNames();
   return TakeHandle(fd, handle);
@@ -448,8 +462,12 @@ void PlanAhead(const OpenFileEntry& entry, uint16_t chunk) {
   size_t to = std::min(ordered.size(), next + kAheadFiles);
   if (from >= to) return;
   std::vector<std::string> paths;
-  for (size_t i = from; i < to; ++i)
-    paths.push_back(state.open_directory_host + "/" + names->second.host_names[ordered[i]].name);
+  // Only what the reading knows as regular files: opening a FIFO would wait
+  // for a writer, or stand in for the reader that one waits for.
+  for (size_t i = from; i < to; ++i) {
+    const HostEntry& host_entry = names->second.host_names[ordered[i]];
+    if (host_entry.regular) paths.push_back(state.open_directory_host + "/" + host_entry.name);
+  }
   state.planned_through = to;
   if (!state.ahead) state.ahead = std::make_unique<SignAhead>();
   state.ahead->Plan(paths, chunk);
@@ -530,10 +548,10 @@ bool CloseFile(Handle handle) {
 bool DeleteFile(const char* name) {
   std::string host_path = ActiveState().ResolveExisting(ActiveState().Canonical(name));
   if (host_path.empty() || !IsRegularFile(host_path)) return false;
-  // DOS refuses to delete a read-only file. The owner's write bit decides,
-  // not access(), which grants everything to root.
+  // DOS refuses to delete a read-only file (IsReadOnly, not access(), which
+  // grants everything to root).
   struct stat info;
-  if (stat(host_path.c_str(), &info) != 0 || (info.st_mode & S_IWUSR) == 0) return false;
+  if (stat(host_path.c_str(), &info) != 0 || IsReadOnly(host_path, info)) return false;
   ActiveState().ForgetNames();
   return unlink(host_path.c_str()) == 0;
 }
@@ -587,12 +605,13 @@ bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
   std::string mask = path.path.substr(last + 1);
   CanonicalPath directory = path;
   directory.path = last == 0 ? "\\" : path.path.substr(0, last);
-  std::string host_directory = state.ResolveExisting(directory);
-  DIR* dir = host_directory.empty() ? nullptr : opendir(host_directory.c_str());
+  // The folders on the way need no new check: OpenFolder stays in the drive.
+  std::string host_directory = state.ResolveExisting(directory, false);
+  DIR* dir = host_directory.empty() ? nullptr : OpenFolder(host_directory, path.drive);
   if (dir == nullptr && !host_directory.empty() && GoneFromHost()) {
     state.ForgetNames();
-    host_directory = state.ResolveExisting(directory);
-    dir = host_directory.empty() ? nullptr : opendir(host_directory.c_str());
+    host_directory = state.ResolveExisting(directory, false);
+    dir = host_directory.empty() ? nullptr : OpenFolder(host_directory, path.drive);
   }
   if (dir == nullptr) return false;
   // Host entries whose names differ only in case share one DOS name; DOS
@@ -613,6 +632,13 @@ bool FindFirst(const char* pattern, uint8_t attributes, FindData* found) {
     struct stat info;
     if (stat(host_path.c_str(), &info) != 0) continue;
     if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
+    // A link out of the drive reaches nothing, so it is not found either:
+    // its size and date are those of what lies outside.
+    struct stat link_info;
+    bool link = entry->d_type == DT_LNK ||
+                (entry->d_type == DT_UNKNOWN && lstat(host_path.c_str(), &link_info) == 0 &&
+                 S_ISLNK(link_info.st_mode));
+    if (link && !state.InsideDrive(host_path, path.drive)) continue;
     uint8_t entry_attributes = AttributesOf(host_path, info);
     // As DOS: directories, hidden and system entries only when asked for.
     uint8_t special = entry_attributes & (machine::AttributeDirectory | machine::AttributeHidden |
@@ -650,10 +676,10 @@ bool GetCurrentDirectory(char path[64]) {
 bool ChangeDirectory(const char* name) {
   auto& state = ActiveState();
   CanonicalPath path = state.Canonical(name);
-  std::string host_path = state.ResolveExisting(path);
+  std::string host_path = state.ResolveExisting(path, false);
   if (!host_path.empty() && !IsDirectory(host_path) && GoneFromHost()) {
     state.ForgetNames();
-    host_path = state.ResolveExisting(path);
+    host_path = state.ResolveExisting(path, false);
   }
   if (host_path.empty() || !IsDirectory(host_path)) return false;
   state.current_directories[path.drive] = path.path;

@@ -35,10 +35,9 @@ struct HostMachineConfig {
 // C: is the working directory. The start drive is the mapped drive whose
 // folder holds the working directory (the deepest one), and the start
 // directory the working directory's path within it, as far as its names are
-// valid 8.3 names; when no drive holds the working directory, the lowest
-// mapped drive starts at its root. `arguments` become the command tail,
-// joined by spaces. Returns false with `error` set when a mapping names no
-// folder.
+// valid 8.3 names and fit the 63 characters of a DOS current directory; when no drive holds the
+// working directory, the lowest mapped drive starts at its root. `arguments` become the command
+// tail, joined by spaces. Returns false with `error` set when a mapping names no folder.
 bool ConfigFromEnvironment(const std::vector<std::string>& arguments, HostMachineConfig* config,
                            std::string* error);
 

@@ -117,8 +117,9 @@ struct HostMachine::State {
   // Where the host path of a file being opened is built; swapped with the
   // handle's, so that both keep their storage.
   mutable std::string opening_path;
-  // Files that were only read are closed for the host in batches.
-  ClosingBatch closing;
+  // Files that were only read are closed for the host in batches; a host
+  // out of descriptors closes the batch first (MadeRoom).
+  mutable ClosingBatch closing;
   // Descriptors of the drives' folders (O_PATH), opened when first needed
   // and closed with the names; -1 where none is open.
   mutable std::array<int, 26> drive_folder_fds = NoFolderFds();
@@ -136,10 +137,26 @@ struct HostMachine::State {
   CanonicalPath Canonical(const char* dos_name, bool wildcards = false) const;
   // The host path of an existing entry, found component by component
   // (exact case first, then any case among valid 8.3 names); empty if absent.
-  std::string ResolveExisting(const CanonicalPath& path) const;
+  // With `recheck_folders`, the reading of each folder on the way is checked
+  // first (RecheckNames: one stat each), so that a folder that others turned
+  // into a link out of the drive since is seen as one. A path then opened
+  // with OpenInDrive goes without, and so does entering a directory, which
+  // reaches nothing by itself.
+  std::string ResolveExisting(const CanonicalPath& path, bool recheck_folders = true) const;
   // The host path for a new or existing last component: its parent must
   // exist; an existing entry keeps its host spelling.
-  std::string ResolveForCreate(const CanonicalPath& path) const;
+  std::string ResolveForCreate(const CanonicalPath& path, bool recheck_folders = true) const;
+  // Opens `host_path`, a path that resolving gave in `drive`, from the
+  // drive's folder: the kernel keeps it beneath the folder
+  // (RESOLVE_BENEATH), so that a folder on the way that others turned into
+  // a link out of the drive since it was read is not followed. A path
+  // through an absolute link, which the kernel refuses so, is opened when
+  // it lies in the drive; a kernel without openat2 (before 5.6) opens as
+  // before. -1 with errno set when it cannot be opened.
+  int OpenInDrive(const std::string& host_path, uint8_t drive, int flags, mode_t mode = 0) const;
+  // After a call that failed for want of descriptors (EMFILE): closes the
+  // batch and tells whether that made room to try again.
+  bool MadeRoom() const;
   // The host entry whose DOS name is `name` in `directory` through the
   // names cache (the same answer as FindEntry while the directory is
   // unchanged); null when there is none.

@@ -1,9 +1,12 @@
 // Drive mapping and the resolution of canonical DOS paths to host paths.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +15,8 @@
 
 namespace host {
 namespace {
+
+constexpr size_t kMaxCurrentDirectory = 63;
 
 std::string RealPath(const std::string& path) {
   char buffer[PATH_MAX];
@@ -107,7 +112,7 @@ const HostEntry* HostMachine::State::CachedName(const std::string& directory,
   if (known != names.end() && known->second.settled && SameDirectory(known->second, info))
     return nullptr;
   DirectoryNames& fresh = names[directory];
-  if (!ReadNames(directory, info, &fresh)) {
+  if (!ReadNames(directory, info, &fresh) && !(MadeRoom() && ReadNames(directory, info, &fresh))) {
     if (open_directory_names == &fresh) open_directory_names = nullptr;
     names.erase(directory);
     return nullptr;
@@ -153,6 +158,44 @@ int HostMachine::State::DriveFolderFd(uint8_t drive) const {
   return fd;
 }
 
+bool HostMachine::State::MadeRoom() const {
+  if (errno != EMFILE || closing.Empty()) return false;
+  closing.Flush();
+  return true;
+}
+
+int HostMachine::State::OpenInDrive(const std::string& host_path, uint8_t drive, int flags,
+                                    mode_t mode) const {
+  int folder_fd = DriveFolderFd(drive);
+  if (folder_fd < 0 && MadeRoom()) folder_fd = DriveFolderFd(drive);
+  if (folder_fd < 0) {
+    int fd = open(host_path.c_str(), flags, mode);
+    return fd < 0 && MadeRoom() ? open(host_path.c_str(), flags, mode) : fd;
+  }
+  const std::string& root = config.drive_roots[drive];
+  const char* below = host_path.size() > root.size() ? host_path.c_str() + root.size() + 1 : ".";
+  struct open_how how {};
+  how.flags = static_cast<uint64_t>(flags);
+  how.mode = (flags & O_CREAT) != 0 ? mode : 0;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  long fd = syscall(SYS_openat2, folder_fd, below, &how, sizeof how);
+  if (fd < 0 && MadeRoom()) fd = syscall(SYS_openat2, folder_fd, below, &how, sizeof how);
+  if (fd >= 0 || (errno != ENOSYS && errno != EXDEV && errno != EAGAIN))
+    return static_cast<int>(fd);
+  if (errno != ENOSYS) {
+    // Refused for an absolute link on the way, or for a rename while it was
+    // resolved: checked as before, the entry or, for a new one, its folder.
+    std::string checked = host_path;
+    if ((flags & O_CREAT) != 0) checked.resize(checked.rfind('/'));
+    if (!InsideDrive(checked, drive)) {
+      errno = EXDEV;
+      return -1;
+    }
+  }
+  int plain = openat(folder_fd, below, flags, mode);
+  return plain < 0 && MadeRoom() ? openat(folder_fd, below, flags, mode) : plain;
+}
+
 void HostMachine::State::CloseDriveFolders() const {
   for (int& fd : drive_folder_fds) {
     if (fd >= 0) close(fd);
@@ -166,7 +209,8 @@ CanonicalPath HostMachine::State::Canonical(const char* dos_name, bool wildcards
   return path;
 }
 
-std::string HostMachine::State::ResolveExisting(const CanonicalPath& path) const {
+std::string HostMachine::State::ResolveExisting(const CanonicalPath& path,
+                                                bool recheck_folders) const {
   if (!path.ok) return {};
   std::string host = config.drive_roots[path.drive];
   bool through_link = false;
@@ -174,6 +218,7 @@ std::string HostMachine::State::ResolveExisting(const CanonicalPath& path) const
   while (start < path.path.size()) {
     size_t end = path.path.find('\\', start);
     if (end == std::string::npos) end = path.path.size();
+    if (recheck_folders) RecheckNames(host);
     const HostEntry* entry = CachedName(host, path.path.substr(start, end - start));
     if (entry == nullptr) return {};
     through_link = through_link || entry->link;
@@ -186,12 +231,13 @@ std::string HostMachine::State::ResolveExisting(const CanonicalPath& path) const
   return host;
 }
 
-std::string HostMachine::State::ResolveForCreate(const CanonicalPath& path) const {
+std::string HostMachine::State::ResolveForCreate(const CanonicalPath& path,
+                                                 bool recheck_folders) const {
   if (!path.ok || path.path == "\\") return {};
   size_t last = path.path.rfind('\\');
   CanonicalPath parent = path;
   parent.path = last == 0 ? "\\" : path.path.substr(0, last);
-  std::string directory = ResolveExisting(parent);
+  std::string directory = ResolveExisting(parent, recheck_folders);
   struct stat info;
   if (directory.empty() || stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
   std::string name = path.path.substr(last + 1);
@@ -235,7 +281,9 @@ bool ConfigFromEnvironment(const std::vector<std::string>& arguments, HostMachin
       if (!config->drive_roots[drive].empty()) best = drive;
   } else {
     // The working directory's components below the drive's folder, as far
-    // as they have DOS names.
+    // as they have DOS names and fit the 63 characters in which DOS tells a
+    // program its current directory (the start directory is returned to
+    // after every feature).
     std::string rest = cwd.substr(config->drive_roots[best].size());
     std::string path;
     size_t start = 0;
@@ -246,7 +294,7 @@ bool ConfigFromEnvironment(const std::vector<std::string>& arguments, HostMachin
       start = end + 1;
       if (part.empty()) continue;
       std::string name = ShortNameOf(part);
-      if (name.empty()) break;
+      if (name.empty() || path.size() + 1 + name.size() > kMaxCurrentDirectory) break;
       path += "\\" + name;
     }
     if (!path.empty()) config->start_directory = path;

@@ -2,10 +2,13 @@
 #include "machine/host/host_unlisted.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "machine/host/host_machine_state.h"
 
@@ -14,15 +17,29 @@ namespace host {
 FolderScan ScanUnlistedEntries(const char* dos_directory) {
   FolderScan scan;
   HostMachine::State& state = ActiveState();
-  scan.host_folder = state.ResolveExisting(state.Canonical(dos_directory));
+  CanonicalPath path = state.Canonical(dos_directory);
+  // The folders on the way need no new check: the folder is opened within
+  // the drive.
+  scan.host_folder = state.ResolveExisting(path, false);
   if (scan.host_folder.empty()) return scan;
-  DIR* dir = opendir(scan.host_folder.c_str());
-  if (dir == nullptr) return scan;
+  int fd = state.OpenInDrive(scan.host_folder, path.drive, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
+  if (dir == nullptr) {
+    if (fd >= 0) close(fd);
+    return scan;
+  }
   scan.readable = true;
   std::vector<std::string> names;
+  std::set<std::string> links;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
+    if (name == "." || name == "..") continue;
+    struct stat info;
+    if (entry->d_type == DT_LNK ||
+        (entry->d_type == DT_UNKNOWN &&
+         lstat((scan.host_folder + "/" + name).c_str(), &info) == 0 && S_ISLNK(info.st_mode)))
+      links.insert(name);
+    names.push_back(name);
   }
   closedir(dir);
   std::sort(names.begin(), names.end());
@@ -46,6 +63,9 @@ FolderScan ScanUnlistedEntries(const char* dos_directory) {
       // Of the entries that share a DOS name, the services reach one.
       unlisted.reason = UnlistedReason::SameDosName;
       scan.unlisted.push_back(unlisted);
+    } else if (links.count(name) != 0 && !state.InsideDrive(host_path, path.drive)) {
+      unlisted.reason = UnlistedReason::OutOfDrive;
+      scan.unlisted.push_back(unlisted);
     }
   }
   return scan;
@@ -54,7 +74,9 @@ FolderScan ScanUnlistedEntries(const char* dos_directory) {
 bool IsOwnAncestor(const char* dos_directory) {
   HostMachine::State& state = ActiveState();
   CanonicalPath path = state.Canonical(dos_directory);
-  std::string host_folder = state.ResolveExisting(path);
+  // Only which folders these are matters here, not what their names
+  // reach: the folders on the way need no new check.
+  std::string host_folder = state.ResolveExisting(path, false);
   struct stat target;
   if (host_folder.empty() || stat(host_folder.c_str(), &target) != 0) return false;
   if (path.path == "\\") return false;
@@ -62,7 +84,7 @@ bool IsOwnAncestor(const char* dos_directory) {
   CanonicalPath above = path;
   for (size_t end = 0; end != std::string::npos; end = path.path.find('\\', end + 1)) {
     above.path = end == 0 ? "\\" : path.path.substr(0, end);
-    std::string host_above = state.ResolveExisting(above);
+    std::string host_above = state.ResolveExisting(above, false);
     struct stat info;
     if (!host_above.empty() && stat(host_above.c_str(), &info) == 0 &&
         info.st_dev == target.st_dev && info.st_ino == target.st_ino)

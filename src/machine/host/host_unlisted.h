@@ -2,9 +2,9 @@
 // show, for a program that lists a drive and must say what it left out:
 // entries without a valid 8.3 name, a second entry whose name differs only
 // in case from another (both have one DOS name; the services reach one of
-// them), and folders that cannot be read. Also whether a folder is one of
-// its own parents again (a symbolic link back up the tree), which a walk
-// must not enter. Host-only; works on the active host machine.
+// them), links that lead out of the drive, and folders that cannot be read. Also whether a folder
+// is one of its own parents again (a symbolic link back up the tree), which a walk must not enter.
+// Host-only; works on the active host machine.
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@ namespace host {
 enum class UnlistedReason {
   NoDosName,    // not a valid 8.3 name
   SameDosName,  // another entry of the folder has the same DOS name
+  OutOfDrive,   // a link that leads out of the drive's folder
 };
 
 struct UnlistedEntry {

@@ -142,8 +142,11 @@ void SignAhead::SignOne(const std::string& host_path, Result* result, uint8_t* b
   Stage outcome = Stage::Unusable;
   struct timespec started;
   clock_gettime(CLOCK_REALTIME, &started);
-  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
-  if (fd < 0 && errno == EPERM) fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Planned as a regular file: should it have become a link or a FIFO
+  // since, it is neither followed nor waited for.
+  const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  int fd = open(host_path.c_str(), flags | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = open(host_path.c_str(), flags);
   if (fd >= 0) {
     machine::SignatureSums sums;
     if (fstat(fd, &result->before) == 0 && S_ISREG(result->before.st_mode) &&
