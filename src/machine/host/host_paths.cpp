@@ -164,6 +164,25 @@ bool HostMachine::State::MadeRoom() const {
   return true;
 }
 
+namespace {
+
+// Whether openat2 gets through: an old kernel lacks it (ENOSYS), and the
+// system-call filter of an older container refuses it for every call
+// (EPERM), which must not leave every file unreachable. Asked once.
+bool Openat2Works() {
+  static const bool works = [] {
+    struct open_how how {};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH;
+    long fd = syscall(SYS_openat2, AT_FDCWD, ".", &how, sizeof how);
+    if (fd >= 0) close(static_cast<int>(fd));
+    return fd >= 0 || (errno != ENOSYS && errno != EPERM);
+  }();
+  return works;
+}
+
+}  // namespace
+
 int HostMachine::State::OpenInDrive(const std::string& host_path, uint8_t drive, int flags,
                                     mode_t mode) const {
   int folder_fd = DriveFolderFd(drive);
@@ -174,22 +193,27 @@ int HostMachine::State::OpenInDrive(const std::string& host_path, uint8_t drive,
   }
   const std::string& root = config.drive_roots[drive];
   const char* below = host_path.size() > root.size() ? host_path.c_str() + root.size() + 1 : ".";
-  struct open_how how {};
-  how.flags = static_cast<uint64_t>(flags);
-  how.mode = (flags & O_CREAT) != 0 ? mode : 0;
-  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-  long fd = syscall(SYS_openat2, folder_fd, below, &how, sizeof how);
-  if (fd < 0 && MadeRoom()) fd = syscall(SYS_openat2, folder_fd, below, &how, sizeof how);
-  if (fd >= 0 || (errno != ENOSYS && errno != EXDEV && errno != EAGAIN))
-    return static_cast<int>(fd);
-  if (errno != ENOSYS) {
-    // Refused for an absolute link on the way, or for a rename while it was
-    // resolved: checked as before, the entry or, for a new one, its folder.
-    std::string checked = host_path;
-    if ((flags & O_CREAT) != 0) checked.resize(checked.rfind('/'));
-    if (!InsideDrive(checked, drive)) {
-      errno = EXDEV;
-      return -1;
+  // Without openat2, as before it: the links that the readings know are
+  // checked where the path is resolved.
+  if (Openat2Works()) {
+    struct open_how how {};
+    how.flags = static_cast<uint64_t>(flags);
+    how.mode = (flags & O_CREAT) != 0 ? mode : 0;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    long fd = syscall(SYS_openat2, folder_fd, below, &how, sizeof how);
+    if (fd < 0 && MadeRoom()) fd = syscall(SYS_openat2, folder_fd, below, &how, sizeof how);
+    if (fd >= 0 || (errno != ENOSYS && errno != EXDEV && errno != EAGAIN))
+      return static_cast<int>(fd);
+    if (errno != ENOSYS) {
+      // Refused for an absolute link on the way, or for a rename while it
+      // was resolved: checked as before, the entry or, for a new one, its
+      // folder.
+      std::string checked = host_path;
+      if ((flags & O_CREAT) != 0) checked.resize(checked.rfind('/'));
+      if (!InsideDrive(checked, drive)) {
+        errno = EXDEV;
+        return -1;
+      }
     }
   }
   int plain = openat(folder_fd, below, flags, mode);
