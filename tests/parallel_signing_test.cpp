@@ -80,6 +80,27 @@ TEST(ParallelSigning, ARangePastTheEndLeavesTheSumsAlone) {
   close(fd);
 }
 
+// A file of many jobs of ranges, and its last job shorter: the jobs' sums
+// add up as one job's would.
+TEST(ParallelSigning, JobsOfFewRangesAddUpToTheWhole) {
+  headless::Scenario drive;
+  const std::string bytes = RandomBytes(23 * 60000 + 777, 5);
+  drive.WriteFile("BIG.DAT", bytes);
+  int fd = open(drive.HostPath("BIG.DAT").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  for (size_t ranges_per_job : {1u, 3u, 4096u}) {
+    machine::SignatureSums sums;
+    ASSERT_EQ(host::SignRanges(fd, 60000, 23 * 60000, kChunk, &sums, ranges_per_job),
+              host::RangesRead::Whole);
+    ReferenceSignature expected = SignBytes(bytes.substr(60000, 22 * 60000));
+    EXPECT_EQ(sums.checksum_a, expected.a) << ranges_per_job;
+    EXPECT_EQ(sums.checksum_b, expected.b) << ranges_per_job;
+    EXPECT_EQ(uint64_t{sums.length[0]} | uint64_t{sums.length[1]} << 16, expected.length)
+        << ranges_per_job;
+  }
+  close(fd);
+}
+
 TEST(ParallelSigning, AReadFaultInALongFileIsAReadError) {
   headless::Scenario drive;
   drive.WriteFile("BIG.DAT", RandomBytes(20 * 60000, 4));

@@ -333,30 +333,36 @@ class SigningPool {
 }  // namespace
 
 RangesRead SignRanges(int fd, uint64_t start, uint64_t end, uint16_t chunk,
-                      machine::SignatureSums* sums) {
+                      machine::SignatureSums* sums, size_t ranges_per_job) {
   static SigningPool pool(kPoolWorkers);
-  auto job = std::make_shared<RangesJob>();
-  job->fd = fd;
-  job->start = start;
-  job->chunk = chunk;
-  job->end = end;
-  job->range_bytes = uint64_t{kRangeChunks} * chunk;
-  job->ranges = static_cast<size_t>((end - start + job->range_bytes - 1) / job->range_bytes);
-  job->sums.resize(job->ranges);
-  job->outcomes.assign(job->ranges, RangesRead::Whole);
-  pool.Run(job, PieceBuffer());
-  for (RangesRead outcome : job->outcomes)
-    if (outcome == RangesRead::Failed) return RangesRead::Failed;
-  for (RangesRead outcome : job->outcomes)
-    if (outcome == RangesRead::Short) return RangesRead::Short;
-  for (const machine::SignatureSums& part : job->sums)
-    AddSums(sums, part.checksum_a, part.checksum_b);
+  const uint64_t range_bytes = uint64_t{kRangeChunks} * chunk;
+  const uint64_t job_bytes = range_bytes * ranges_per_job;
+  machine::SignatureSums all = *sums;
+  for (uint64_t job_start = start; job_start < end; job_start += job_bytes) {
+    auto job = std::make_shared<RangesJob>();
+    job->fd = fd;
+    job->start = job_start;
+    job->chunk = chunk;
+    job->end = end - job_start > job_bytes ? job_start + job_bytes : end;
+    job->range_bytes = range_bytes;
+    job->ranges = static_cast<size_t>((job->end - job_start + range_bytes - 1) / range_bytes);
+    job->sums.resize(job->ranges);
+    job->outcomes.assign(job->ranges, RangesRead::Whole);
+    pool.Run(job, PieceBuffer());
+    for (RangesRead outcome : job->outcomes)
+      if (outcome == RangesRead::Failed) return RangesRead::Failed;
+    for (RangesRead outcome : job->outcomes)
+      if (outcome == RangesRead::Short) return RangesRead::Short;
+    for (const machine::SignatureSums& part : job->sums)
+      AddSums(&all, part.checksum_a, part.checksum_b);
+  }
   // AddLength takes 32 bits at a time.
   for (uint64_t left = end - start; left > 0;) {
     uint32_t step = left > 0x80000000u ? 0x80000000u : static_cast<uint32_t>(left);
-    machine::AddLength(sums, step);
+    machine::AddLength(&all, step);
     left -= step;
   }
+  *sums = all;
   return RangesRead::Whole;
 }
 

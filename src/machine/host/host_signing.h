@@ -63,8 +63,11 @@ enum class RangesRead { Whole, Short, Failed };
 // Each chunk's part of both checksums depends only on its own bytes, so the
 // ranges' sums add up to the sequential result. The length grows by
 // `end - start`; the file position is not used. On Short or Failed, `sums`
-// is unchanged.
+// is unchanged. The ranges are shared out in jobs of at most
+// `ranges_per_job` (the default: about 480 MB), so that the sums kept per
+// range stay small for a file of any size.
+constexpr size_t kRangesPerJob = 4096;
 RangesRead SignRanges(int fd, uint64_t start, uint64_t end, uint16_t chunk,
-                      machine::SignatureSums* sums);
+                      machine::SignatureSums* sums, size_t ranges_per_job = kRangesPerJob);
 
 }  // namespace host
