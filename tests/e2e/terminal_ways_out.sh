@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every way out of SIGWARD restores the terminal and leaves its last screen
 # in the terminal: Ctrl+C, SIGTERM and SIGHUP end it with the signal's own
-# status. Without a terminal it refuses to start, with code 2.
+# status, and so does a fault of its own (SIGABRT, as abort() raises it).
+# Without a terminal it refuses to start, with code 2.
 # shellcheck source=tmux_terminal.bash
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_terminal.bash"
 
@@ -44,4 +45,5 @@ end_by() {
 end_by ctrl-c 130
 end_by TERM 143
 end_by HUP 129
+end_by ABRT 134
 echo "PASS"

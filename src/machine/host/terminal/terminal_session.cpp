@@ -24,6 +24,9 @@ namespace {
 // ---- Session state -------------------------------------------------------
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// A fault of the program itself (abort() after a failed check or with no
+// memory, a bad access): the terminal is given back before it ends.
+constexpr int kFaultSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 // A terminfo string capability, or null when the terminal has none.
 const char* Capability(const char* name) {
@@ -108,6 +111,16 @@ void EndOnSignal(int signal_number) {
   raise(signal_number);
 }
 
+// As EndOnSignal, but never held back: a fault cannot wait for a safe
+// place. SA_RESETHAND has put back the default action, so a second fault
+// in here ends the program at once.
+void RestoreOnFault(int signal_number) {
+  WriteAll(session.leave.bytes, session.leave.length);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &session.shell_modes);
+  PrintScreen(session.watched.load());
+  raise(signal_number);  // delivered with the default action on return
+}
+
 void NoteResize(int) {
   const int saved_errno = errno;
   const char notice = 0;
@@ -126,6 +139,19 @@ void Catch(int signal_number, void (*handler)(int)) {
   action.sa_handler = handler;
   action.sa_mask = EndingSignals();  // the way back runs once, uninterrupted
   action.sa_flags = SA_RESTART;
+  sigaction(signal_number, &action, nullptr);
+}
+
+// A fault signal that something else handles already (a sanitizer's
+// report) is left to it.
+void CatchFault(int signal_number) {
+  struct sigaction action {};
+  sigaction(signal_number, nullptr, &action);
+  if (action.sa_handler != SIG_DFL) return;
+  action = {};
+  action.sa_handler = RestoreOnFault;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
   sigaction(signal_number, &action, nullptr);
 }
 
@@ -174,6 +200,7 @@ TerminalTraits StartTerminal(const std::string& program) {
     RefuseToStart(program, "cannot watch the terminal's size");
   // Installed before curses starts, which then keeps its own handlers out.
   for (int signal_number : kEndingSignals) Catch(signal_number, EndOnSignal);
+  for (int signal_number : kFaultSignals) CatchFault(signal_number);
   Catch(SIGWINCH, NoteResize);
 
   if (newterm(nullptr, stdout, stdin) == nullptr)
