@@ -151,8 +151,9 @@ struct HostMachine::State {
   // (RESOLVE_BENEATH), so that a folder on the way that others turned into
   // a link out of the drive since it was read is not followed. A path
   // through an absolute link, which the kernel refuses so, is opened when
-  // it lies in the drive; a kernel without openat2 (before 5.6) opens as
-  // before. -1 with errno set when it cannot be opened.
+  // it lies in the drive; without openat2 (a kernel before 5.6, or a
+  // container's filter that refuses it) it opens as before. -1 with errno set when it cannot be
+  // opened.
   int OpenInDrive(const std::string& host_path, uint8_t drive, int flags, mode_t mode = 0) const;
   // After a call that failed for want of descriptors (EMFILE): closes the
   // batch and tells whether that made room to try again.

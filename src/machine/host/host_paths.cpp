@@ -185,12 +185,15 @@ bool Openat2Works() {
 
 int HostMachine::State::OpenInDrive(const std::string& host_path, uint8_t drive, int flags,
                                     mode_t mode) const {
-  int folder_fd = DriveFolderFd(drive);
-  if (folder_fd < 0 && MadeRoom()) folder_fd = DriveFolderFd(drive);
-  if (folder_fd < 0) {
-    int fd = open(host_path.c_str(), flags, mode);
-    return fd < 0 && MadeRoom() ? open(host_path.c_str(), flags, mode) : fd;
-  }
+  // Once more when a call failed for want of descriptors and closing the
+  // batch made room.
+  auto with_room = [this](auto call) {
+    auto result = call();
+    if (result < 0 && MadeRoom()) result = call();
+    return result;
+  };
+  int folder_fd = with_room([&] { return DriveFolderFd(drive); });
+  if (folder_fd < 0) return with_room([&] { return open(host_path.c_str(), flags, mode); });
   const std::string& root = config.drive_roots[drive];
   const char* below = host_path.size() > root.size() ? host_path.c_str() + root.size() + 1 : ".";
   // Without openat2, as before it: the links that the readings know are
@@ -200,8 +203,7 @@ int HostMachine::State::OpenInDrive(const std::string& host_path, uint8_t drive,
     how.flags = static_cast<uint64_t>(flags);
     how.mode = (flags & O_CREAT) != 0 ? mode : 0;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    long fd = syscall(SYS_openat2, folder_fd, below, &how, sizeof how);
-    if (fd < 0 && MadeRoom()) fd = syscall(SYS_openat2, folder_fd, below, &how, sizeof how);
+    long fd = with_room([&] { return syscall(SYS_openat2, folder_fd, below, &how, sizeof how); });
     if (fd >= 0 || (errno != ENOSYS && errno != EXDEV && errno != EAGAIN))
       return static_cast<int>(fd);
     if (errno != ENOSYS) {
@@ -216,8 +218,7 @@ int HostMachine::State::OpenInDrive(const std::string& host_path, uint8_t drive,
       }
     }
   }
-  int plain = openat(folder_fd, below, flags, mode);
-  return plain < 0 && MadeRoom() ? openat(folder_fd, below, flags, mode) : plain;
+  return with_room([&] { return openat(folder_fd, below, flags, mode); });
 }
 
 void HostMachine::State::CloseDriveFolders() const {

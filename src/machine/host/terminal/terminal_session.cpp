@@ -111,16 +111,6 @@ void EndOnSignal(int signal_number) {
   raise(signal_number);
 }
 
-// As EndOnSignal, but never held back: a fault cannot wait for a safe
-// place. SA_RESETHAND has put back the default action, so a second fault
-// in here ends the program at once.
-void RestoreOnFault(int signal_number) {
-  WriteAll(session.leave.bytes, session.leave.length);
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &session.shell_modes);
-  PrintScreen(session.watched.load());
-  raise(signal_number);  // delivered with the default action on return
-}
-
 void NoteResize(int) {
   const int saved_errno = errno;
   const char notice = 0;
@@ -142,14 +132,16 @@ void Catch(int signal_number, void (*handler)(int)) {
   sigaction(signal_number, &action, nullptr);
 }
 
-// A fault signal that something else handles already (a sanitizer's
-// report) is left to it.
+// The way back of EndOnSignal, but never held back: a fault cannot wait
+// for a safe place. SA_RESETHAND puts back the default action at once, so
+// a second fault in the handler ends the program. A fault signal that
+// something else handles already (a sanitizer's report) is left to it.
 void CatchFault(int signal_number) {
   struct sigaction action {};
   sigaction(signal_number, nullptr, &action);
   if (action.sa_handler != SIG_DFL) return;
   action = {};
-  action.sa_handler = RestoreOnFault;
+  action.sa_handler = EndOnSignal;
   sigfillset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND;
   sigaction(signal_number, &action, nullptr);
